@@ -1,0 +1,41 @@
+// The thread that empties one transport's queue.
+//
+// The transport builds it (CreateSendThread) and then calls Start(). The
+// thread takes the queued messages in order and hands each to SendOne; it
+// ends when it takes a null item (the transport's stop mark) or when the queue
+// becomes unusable, and calls Finish() on its way out.
+#pragma once
+
+#include <memory>
+#include <thread>
+
+class TZRKLogMessage;
+class TZRKThreadBuffer;
+
+class TZRKLogCustomSendThread {
+ public:
+  // `buffer` is the transport's queue; it outlives the thread.
+  explicit TZRKLogCustomSendThread(TZRKThreadBuffer& buffer) : FBuffer(buffer) {}
+  virtual ~TZRKLogCustomSendThread();
+  TZRKLogCustomSendThread(const TZRKLogCustomSendThread&) = delete;
+  TZRKLogCustomSendThread& operator=(const TZRKLogCustomSendThread&) = delete;
+
+  // Starts the thread; throws std::system_error when it cannot be created.
+  void Start();
+  // Waits until the thread has ended. The thread ends only after it has taken
+  // the stop mark or the queue was reset.
+  void WaitFor();
+
+ protected:
+  // Delivers one message and frees it, whatever the outcome; true when it was
+  // delivered. Runs on the send thread; must not throw.
+  virtual bool SendOne(std::unique_ptr<TZRKLogMessage> message) = 0;
+  // Runs on the send thread after the last message. Must not throw.
+  virtual void Finish() {}
+
+ private:
+  void Execute();
+
+  TZRKThreadBuffer& FBuffer;
+  std::thread FThread;
+};

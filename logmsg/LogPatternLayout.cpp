@@ -1,0 +1,142 @@
+#include "logmsg/LogPatternLayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "foundation/Utf.h"
+#include "logmsg/LogException.h"
+#include "logmsg/LogLevel.h"
+#include "logmsg/LogMessage.h"
+#include "logmsg/internal/ParameterText.h"
+#include "platform/Clock.h"
+
+namespace {
+
+std::mutex& LookupLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<const TZRKLogPatternLayout::LevelNameLookup>& LookupSlot() {
+  static std::shared_ptr<const TZRKLogPatternLayout::LevelNameLookup> slot;
+  return slot;
+}
+
+std::u16string PredefinedLevelName(uint32_t value) {
+  size_t count = 0;
+  const TZRKLogLevel* const* levels = PredefinedLogLevels(&count);
+  for (size_t i = 0; i < count; ++i)
+    if (levels[i]->Value() == value) return levels[i]->Name();
+  return {};
+}
+
+std::u16string LevelName(uint32_t value) {
+  std::shared_ptr<const TZRKLogPatternLayout::LevelNameLookup> lookup;
+  {
+    std::lock_guard lock(LookupLock());
+    lookup = LookupSlot();
+  }
+  return lookup ? (*lookup)(value) : PredefinedLevelName(value);
+}
+
+void AppendHex8(std::u16string& out, uint32_t v) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(v >> shift) & 0xF];
+}
+
+// The producer's fixed date and time form: "yyyy-mm-dd hh:nn:ss", the time
+// left out when it is exactly midnight.
+void AppendDateTime(std::u16string& out, double days) {
+  if (!std::isfinite(days)) return;
+  int ms = 0;
+  std::tm t = ostro::platform::LocalFromDayCount(days, &ms);
+  char buf[64];
+  int n =
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  if (t.tm_hour != 0 || t.tm_min != 0 || t.tm_sec != 0 || ms != 0)
+    n += std::snprintf(buf + n, sizeof buf - n, " %02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  for (int i = 0; i < n && buf[i]; ++i) out += static_cast<char16_t>(buf[i]);
+}
+
+bool IsAsciiLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool TokenIs(std::u16string_view token, std::u16string_view name) {
+  if (token.size() != name.size()) return false;
+  for (size_t i = 0; i < token.size(); ++i) {
+    char16_t c = token[i];
+    if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+void AppendToken(std::u16string& out, std::u16string_view token, const TZRKLogMessage& m) {
+  if (TokenIs(token, u"datetime")) {
+    AppendDateTime(out, m.DateTimeSent());
+  } else if (TokenIs(token, u"processid")) {
+    AppendHex8(out, m.ProcessId());
+  } else if (TokenIs(token, u"threadid")) {
+    AppendHex8(out, m.ThreadId());
+  } else if (TokenIs(token, u"host")) {
+    out += m.ComputerName();
+  } else if (TokenIs(token, u"user")) {
+    out += m.UserName();
+  } else if (TokenIs(token, u"application")) {
+    out += m.AppName();
+  } else if (TokenIs(token, u"level")) {
+    out += LevelName(m.LogLevel());
+  } else if (TokenIs(token, u"title")) {
+    out += m.Title();
+  } else {
+    out += u'%';
+    out += token;
+  }
+}
+
+}  // namespace
+
+void TZRKLogPatternLayout::SetLevelNameLookup(LevelNameLookup lookup) {
+  auto slot = lookup ? std::make_shared<const LevelNameLookup>(std::move(lookup)) : nullptr;
+  std::lock_guard lock(LookupLock());
+  LookupSlot() = std::move(slot);
+}
+
+void TZRKLogPatternLayout::SetParameters(std::u16string_view text) {
+  ostro::logmsg::ParameterText params(text);
+  bool indent = false;
+  if (!params.Flag(u"Indent", indent))
+    throw EZRKLogException("Parameters " + ostro::U8(text) + " are incorrect");
+  FPattern = params.Value(u"Pattern");
+  FIndent = indent;
+}
+
+std::u16string TZRKLogPatternLayout::GetParameters() const {
+  return u"Pattern=" + FPattern + u"\r\nIndent=" + ostro::logmsg::FlagText(FIndent);
+}
+
+std::u16string TZRKLogPatternLayout::Expand(const TZRKLogMessage& message) const {
+  std::u16string out;
+  out.reserve(FPattern.size() + message.Title().size() + 32);
+  std::u16string_view p = FPattern;
+  size_t i = 0;
+  while (i < p.size()) {
+    if (p[i] != u'%') {
+      out += p[i++];
+      continue;
+    }
+    size_t start = ++i;
+    while (i < p.size() && IsAsciiLetter(p[i])) ++i;
+    // The character that ended the token (another "%" included) is handled
+    // afresh by the next turn of the loop.
+    AppendToken(out, p.substr(start, i - start), message);
+  }
+  return out;
+}
+
+std::u16string TZRKLogPatternLayout::GetMessageAsText(const TZRKLogMessage& message) {
+  return Expand(message) + u"\r\n";
+}

@@ -1,0 +1,94 @@
+#include "logmsg/ThreadBuffer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "logmsg/LogMessage.h"
+
+TZRKThreadBuffer::~TZRKThreadBuffer() {
+  ResetState();
+}
+
+bool TZRKThreadBuffer::SetSize(int32_t n) {
+  ResetState();
+  int32_t size = std::max<int32_t>(n, 2);
+  if (size > kMaxSize) return false;
+  std::vector<std::unique_ptr<TZRKLogMessage>> slots;
+  try {
+    slots.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::lock_guard lock(FLock);
+  FSlots = std::move(slots);
+  FSize = size;
+  FReadIndex = FWriteIndex = 0;
+  FFreeCount = size - 1;
+  FUsedCount = 0;
+  FInitialized = true;
+  return true;
+}
+
+bool TZRKThreadBuffer::PutItem(std::unique_ptr<TZRKLogMessage>& item) {
+  std::unique_lock lock(FLock);
+  FRoomAvailable.wait(lock, [this] { return !FInitialized || FFreeCount > 0; });
+  if (!FInitialized) return false;
+  FSlots[FWriteIndex] = std::move(item);
+  FWriteIndex = (FWriteIndex + 1) % FSize;
+  --FFreeCount;
+  ++FUsedCount;
+  lock.unlock();
+  FItemAvailable.notify_one();
+  return true;
+}
+
+bool TZRKThreadBuffer::GetItem(std::unique_ptr<TZRKLogMessage>& item) {
+  std::unique_lock lock(FLock);
+  FItemAvailable.wait(lock, [this] { return !FInitialized || FUsedCount > 0; });
+  if (!FInitialized) return false;
+  item = std::move(FSlots[FReadIndex]);
+  FReadIndex = (FReadIndex + 1) % FSize;
+  --FUsedCount;
+  ++FFreeCount;
+  lock.unlock();
+  FRoomAvailable.notify_one();
+  return true;
+}
+
+bool TZRKThreadBuffer::GetFreeSlots(int32_t& count) {
+  std::lock_guard lock(FLock);
+  if (!FInitialized) return false;
+  count = FFreeCount;
+  return true;
+}
+
+bool TZRKThreadBuffer::GetUsedSlots(int32_t& count) {
+  std::lock_guard lock(FLock);
+  if (!FInitialized) return false;
+  count = FUsedCount;
+  return true;
+}
+
+void TZRKThreadBuffer::ResetState() {
+  std::vector<std::unique_ptr<TZRKLogMessage>> dropped;
+  {
+    std::lock_guard lock(FLock);
+    FInitialized = false;
+    FSize = 0;
+    FReadIndex = FWriteIndex = 0;
+    FFreeCount = FUsedCount = 0;
+    dropped.swap(FSlots);
+  }
+  FRoomAvailable.notify_all();
+  FItemAvailable.notify_all();
+}
+
+bool TZRKThreadBuffer::Initialized() const {
+  std::lock_guard lock(FLock);
+  return FInitialized;
+}
+
+int32_t TZRKThreadBuffer::Size() const {
+  std::lock_guard lock(FLock);
+  return FSize;
+}
