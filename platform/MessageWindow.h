@@ -22,19 +22,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/ChannelError.h"
 
 namespace ostro::platform {
 
-class ChannelError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The largest packet a window accepts; a larger one is refused unread.
 inline constexpr size_t kMaxPacketSize = 64u * 1024 * 1024;
+// A connection holding part of a packet that has not grown for this long is
+// dropped (the packet is lost); other senders never wait on it meanwhile.
+inline constexpr std::chrono::milliseconds kStallTimeout{10000};
+// Connections a window keeps at once; more are closed as they come.
+inline constexpr size_t kMaxConnections = 128;
 
 class MessageWindow {
  public:
@@ -42,8 +44,12 @@ class MessageWindow {
   // sender receives. It must not throw (a throw is answered with false).
   using PacketHandler = std::function<bool(const uint8_t* data, size_t size)>;
 
-  // Registers the window; throws ChannelError when it cannot.
+  // Registers the window in the runtime folder (RuntimeFolder.h), creating
+  // the folder when needed; throws ChannelError when it cannot (an unsafe
+  // folder, a name holding U+0000, a socket path too long). The constructing
+  // thread should be the one that calls ProcessPending().
   MessageWindow(std::u16string className, std::u16string windowName, PacketHandler handler);
+  // Unregisters; senders waiting for an answer get none.
   ~MessageWindow();
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;
@@ -53,13 +59,20 @@ class MessageWindow {
 
   // Readable when ProcessPending() has work to do.
   int Fd() const;
-  // Handles everything that is ready now (new senders, whole packets) without
-  // waiting for more; returns the number of packets handled.
+  // Handles what is ready now (new senders, whole packets, stalled senders)
+  // without waiting for more; returns the number of packets handled. A call
+  // made from inside the handler does nothing and returns 0. When it returns
+  // with work left (it takes a bounded share per call), Fd() stays readable.
   size_t ProcessPending();
-  // Runs ProcessPending() as packets come until stop() returns true (checked at
-  // least every poll interval) or the time-out, if any, passes.
+  // Runs ProcessPending() as packets come until stop() returns true; stop()
+  // is asked before each wait and at least every poll interval.
   void RunUntil(const std::function<bool()>& stop,
                 std::chrono::milliseconds pollInterval = std::chrono::milliseconds(100));
+
+  // Replaces kStallTimeout for this window.
+  void SetStallTimeout(std::chrono::milliseconds timeout);
+  // Senders connected now.
+  size_t ConnectionCount() const;
 
  private:
   struct Impl;
@@ -74,19 +87,27 @@ struct WindowHandle {
 };
 
 // Finds a window of the current user by class and name; an empty string
-// matches any. Returns nullopt when none is registered and alive.
+// matches any. Returns nullopt when none is registered and alive, or when the
+// runtime folder is missing or not private. When several live windows match,
+// the one registered last is found. Descriptions of dead windows met on the
+// way are removed.
 std::optional<WindowHandle> FindMessageWindow(std::u16string_view className,
                                               std::u16string_view windowName);
 
-// Sends one packet and blocks until the window's thread answered. Returns the
-// answer, or nullopt when the window could not be reached, refused the packet,
-// or did not answer within the time-out (a zero time-out waits forever).
+// Sends one packet over a new connection and blocks until the window's thread
+// answered. Returns the answer, or nullopt when the window could not be
+// reached, is not the current user's, refused the packet (over
+// kMaxPacketSize), or did not answer within the time-out (a zero time-out
+// waits forever).
 std::optional<bool> SendPacket(const WindowHandle& window, const void* data, size_t size,
                                std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
 // A sender that keeps its connection to one window between packets (the fast
-// path for a producer's send thread). Reconnects by lookup when the window went
-// away and a new one with the same class and name exists.
+// path for a producer's send thread). Looks the window up on the first send
+// and again whenever the connection was lost, so a console that restarted is
+// found. A packet is sent again on a new connection only when the old
+// connection broke before the packet was wholly handed over, so no packet is
+// ever handled twice. One object serves one thread at a time.
 class PacketSender {
  public:
   PacketSender(std::u16string className, std::u16string windowName);

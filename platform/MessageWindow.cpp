@@ -1,0 +1,311 @@
+#include "platform/MessageWindow.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/RuntimeFolder.h"
+#include "platform/internal/FrameReader.h"
+#include "platform/internal/SocketIo.h"
+#include "platform/internal/UniqueFd.h"
+#include "platform/internal/WindowDirectory.h"
+
+namespace ostro::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Work taken per ProcessPending() call, so that an event loop driving the
+// window stays responsive under a flood; what is left keeps Fd() readable.
+constexpr size_t kMaxPacketsPerCall = 256;
+constexpr int kMaxRoundsPerCall = 16;
+// Bytes read from one connection before the others get their turn.
+constexpr size_t kReadBudget = 4 * 1024 * 1024;
+constexpr int kMaxAcceptsPerRound = 64;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw ChannelError(what + ": " + std::strerror(errno));
+}
+
+uint64_t Nonce() {
+  uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, 0) != sizeof value)
+    value = static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^
+            (uint64_t{static_cast<uint32_t>(::getpid())} << 32);
+  return value;
+}
+
+uint64_t WallClockNs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  std::string pending = path + ".new";
+  UniqueFd fd(::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.Valid()) Fail("Cannot write \"" + pending + "\"");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::unlink(pending.c_str());
+      Fail("Cannot write \"" + pending + "\"");
+    }
+    done += static_cast<size_t>(n);
+  }
+  fd.Reset();
+  if (::rename(pending.c_str(), path.c_str()) != 0) {
+    ::unlink(pending.c_str());
+    Fail("Cannot write \"" + path + "\"");
+  }
+}
+
+struct Connection {
+  explicit Connection(int socket) : fd(socket), reader(kMaxPacketSize) {}
+  UniqueFd fd;
+  FrameReader reader;
+  Clock::time_point lastProgress = Clock::now();
+};
+
+}  // namespace
+
+struct MessageWindow::Impl {
+  std::u16string className;
+  std::u16string windowName;
+  PacketHandler handler;
+  std::string socketPath;
+  std::string infoPath;
+  UniqueFd listener;
+  UniqueFd epoll;
+  UniqueFd timer;
+  std::unordered_map<int, std::unique_ptr<Connection>> connections;
+  std::chrono::milliseconds stallTimeout = kStallTimeout;
+  bool inside = false;
+  uid_t uid = ::geteuid();
+
+  void Watch(int fd) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, fd, &ev) != 0) Fail("Cannot watch a socket");
+  }
+
+  void Close(int fd) {
+    ::epoll_ctl(epoll.Get(), EPOLL_CTL_DEL, fd, nullptr);
+    connections.erase(fd);
+  }
+
+  void AcceptAll() {
+    for (int i = 0; i < kMaxAcceptsPerRound; ++i) {
+      int fd = ::accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;  // EAGAIN, or out of descriptors: the rest wait in the backlog
+      }
+      UniqueFd socket(fd);
+      // Another user's process is never served, whatever reached the socket.
+      if (PeerUid(fd) != uid || connections.size() >= kMaxConnections) continue;
+      epoll_event ev{};
+      ev.events = EPOLLIN;
+      ev.data.fd = fd;
+      if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, fd, &ev) != 0) continue;
+      connections.emplace(fd, std::make_unique<Connection>(socket.Release()));
+    }
+  }
+
+  bool RunHandler(const uint8_t* data, size_t size) {
+    if (!handler) return false;
+    try {
+      return handler(data, size);
+    } catch (...) {
+      return false;
+    }
+  }
+
+  // Reads what the connection has and handles its whole packets. Returns
+  // false when the connection was closed.
+  bool Service(Connection& c, size_t* handled) {
+    size_t budget = kReadBudget;
+    for (;;) {
+      std::span<uint8_t> space = c.reader.WritableSpace();
+      ssize_t n = ::recv(c.fd.Get(), space.data(), space.size(), 0);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+        return false;
+      }
+      if (n == 0) return false;  // gone; a partial packet is lost with it
+      c.reader.Commit(static_cast<size_t>(n));
+      c.lastProgress = Clock::now();
+      for (;;) {
+        const uint8_t* data;
+        size_t size;
+        FrameReader::Result r = c.reader.Next(&data, &size);
+        if (r == FrameReader::Result::NeedMore) break;
+        uint8_t answer = kAnswerRefused;
+        if (r == FrameReader::Result::Packet) {
+          answer = RunHandler(data, size) ? kAnswerTrue : kAnswerFalse;
+          ++*handled;
+        }
+        // The answer always fits: a sender waits for it before sending more.
+        // One that does not read its answers is dropped rather than waited on.
+        if (::send(c.fd.Get(), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return false;
+        if (r == FrameReader::Result::Refused) return false;
+      }
+      budget -= std::min(budget, static_cast<size_t>(n));
+      if (budget == 0 || *handled >= kMaxPacketsPerCall) return true;
+    }
+  }
+
+  void DropStalled() {
+    Clock::time_point now = Clock::now();
+    for (auto it = connections.begin(); it != connections.end();) {
+      Connection& c = *it->second;
+      if (c.reader.HasPartial() && now - c.lastProgress >= stallTimeout) {
+        ::epoll_ctl(epoll.Get(), EPOLL_CTL_DEL, it->first, nullptr);
+        it = connections.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Arms the timer for the first stall deadline, so that a stalled sender is
+  // dropped even when nothing else happens.
+  void ArmTimer() {
+    std::optional<Clock::time_point> first;
+    for (const auto& [fd, c] : connections)
+      if (c->reader.HasPartial() && (!first || c->lastProgress < *first)) first = c->lastProgress;
+    itimerspec spec{};
+    if (first) {
+      auto left = *first + stallTimeout - Clock::now();
+      auto ns = std::max<int64_t>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(left).count(), 1000000);
+      spec.it_value.tv_sec = ns / 1000000000;
+      spec.it_value.tv_nsec = ns % 1000000000;
+    }
+    ::timerfd_settime(timer.Get(), 0, &spec, nullptr);
+  }
+};
+
+MessageWindow::MessageWindow(std::u16string className, std::u16string windowName,
+                             PacketHandler handler)
+    : impl_(std::make_unique<Impl>()) {
+  if (className.find(u'\0') != std::u16string::npos ||
+      windowName.find(u'\0') != std::u16string::npos)
+    throw ChannelError("A window's class and name cannot hold the character U+0000");
+  impl_->className = std::move(className);
+  impl_->windowName = std::move(windowName);
+  impl_->handler = std::move(handler);
+
+  std::string folder = RuntimeFolder();
+  EnsurePrivateFolder(folder);
+  SweepStaleWindows(folder);
+  std::string base = folder + "/" + WindowBaseName(static_cast<uint32_t>(::getpid()), Nonce());
+  impl_->socketPath = base + ".sock";
+  sockaddr_un addr{};
+  if (impl_->socketPath.size() >= sizeof addr.sun_path)
+    throw ChannelError("The socket path \"" + impl_->socketPath + "\" is too long");
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, impl_->socketPath.data(), impl_->socketPath.size());
+
+  impl_->listener.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!impl_->listener.Valid()) Fail("Cannot create a socket");
+  if (::bind(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    Fail("Cannot listen at \"" + impl_->socketPath + "\"");
+  try {
+    if (::listen(impl_->listener.Get(), SOMAXCONN) != 0)
+      Fail("Cannot listen at \"" + impl_->socketPath + "\"");
+    impl_->epoll.Reset(::epoll_create1(EPOLL_CLOEXEC));
+    if (!impl_->epoll.Valid()) Fail("Cannot create an event queue");
+    impl_->timer.Reset(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+    if (!impl_->timer.Valid()) Fail("Cannot create a timer");
+    impl_->Watch(impl_->listener.Get());
+    impl_->Watch(impl_->timer.Get());
+    // Described only once it listens: a description always names a live socket.
+    impl_->infoPath = base + ".window";
+    WriteFileAtomically(impl_->infoPath,
+                        EncodeWindowInfo(impl_->className, impl_->windowName,
+                                         static_cast<uint32_t>(::getpid()), WallClockNs()));
+  } catch (...) {
+    ::unlink(impl_->socketPath.c_str());
+    throw;
+  }
+}
+
+MessageWindow::~MessageWindow() {
+  // The description goes first, so that no lookup finds a closing window.
+  ::unlink(impl_->infoPath.c_str());
+  ::unlink(impl_->socketPath.c_str());
+}
+
+const std::u16string& MessageWindow::ClassName() const {
+  return impl_->className;
+}
+const std::u16string& MessageWindow::WindowName() const {
+  return impl_->windowName;
+}
+int MessageWindow::Fd() const {
+  return impl_->epoll.Get();
+}
+
+size_t MessageWindow::ProcessPending() {
+  Impl& d = *impl_;
+  if (d.inside) return 0;
+  d.inside = true;
+  size_t handled = 0;
+  for (int round = 0; round < kMaxRoundsPerCall && handled < kMaxPacketsPerCall; ++round) {
+    epoll_event events[64];
+    int n = ::epoll_wait(d.epoll.Get(), events, 64, 0);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      int fd = events[i].data.fd;
+      if (fd == d.listener.Get()) {
+        d.AcceptAll();
+      } else if (fd == d.timer.Get()) {
+        uint64_t expirations;
+        while (::read(fd, &expirations, sizeof expirations) > 0) {
+        }
+      } else {
+        auto it = d.connections.find(fd);
+        if (it != d.connections.end() && !d.Service(*it->second, &handled)) d.Close(fd);
+      }
+    }
+  }
+  d.DropStalled();
+  d.ArmTimer();
+  d.inside = false;
+  return handled;
+}
+
+void MessageWindow::RunUntil(const std::function<bool()>& stop,
+                             std::chrono::milliseconds pollInterval) {
+  int timeout = static_cast<int>(std::max<int64_t>(pollInterval.count(), 1));
+  while (!stop()) {
+    pollfd p{Fd(), POLLIN, 0};
+    ::poll(&p, 1, timeout);
+    ProcessPending();
+  }
+}
+
+void MessageWindow::SetStallTimeout(std::chrono::milliseconds timeout) {
+  impl_->stallTimeout = timeout;
+  impl_->ArmTimer();
+}
+
+size_t MessageWindow::ConnectionCount() const {
+  return impl_->connections.size();
+}
+
+}  // namespace ostro::platform
