@@ -1,10 +1,20 @@
 // The log message record: the one record that travels through the whole
 // system, from a producer's session to the console's views and log files.
+//
+// A stored log can hold millions of messages, so the record is kept compact:
+// the four producer identity strings (session, computer, user, application)
+// live in one shared, immutable TZRKLogMessage::Identity that every message of
+// the same producer session points to, and the attached data carries no spare
+// capacity after decoding. Setting one identity string copies the identity
+// first when it is shared, so messages never see each other's changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/Guid.h"
 #include "foundation/Stream.h"
@@ -47,9 +57,41 @@ class TZRKLogMessageSubtypeClass {
 
 class TZRKLogMessage : public IZRKStreamed {
  public:
+  // The producer identity strings, shared between messages.
+  struct Identity {
+    std::u16string SessionName;
+    std::u16string ComputerName;
+    std::u16string UserName;
+    std::u16string AppName;
+  };
+
+  // Lets messages decoded one after another share their Identity: the encoded
+  // bytes of the four strings are the key. Not thread-safe; one per decoding
+  // thread (a collector, a log stream reader). Holds at most a few thousand
+  // identities and starts over beyond that, so hostile input cannot grow it
+  // without bound; messages keep their identities alive on their own.
+  class IdentityPool {
+   public:
+    std::shared_ptr<const Identity> Find(std::string_view encoded);
+    void Add(std::string_view encoded, std::shared_ptr<const Identity> identity);
+    void Clear();
+    size_t Size() const { return FMap.size(); }
+
+   private:
+    std::unordered_map<std::string, std::shared_ptr<const Identity>> FMap;
+    std::string FLastKey;
+    std::shared_ptr<const Identity> FLast;
+  };
+
+  // Selects the constructor that skips the clock and thread-id look-ups, for
+  // decoders that overwrite every field right away.
+  struct BlankTag {};
+
   // DateTimeSent is now, ThreadId the calling thread's id, Storage empty, the
   // subtype SubtypeNone; everything else zero or empty.
   TZRKLogMessage();
+  // Every field zero or empty (DateTimeSent 0, ThreadId 0).
+  explicit TZRKLogMessage(BlankTag);
   ~TZRKLogMessage() override = default;
   TZRKLogMessage(const TZRKLogMessage&) = delete;
   TZRKLogMessage& operator=(const TZRKLogMessage&) = delete;
@@ -58,12 +100,12 @@ class TZRKLogMessage : public IZRKStreamed {
   void SetThreadId(uint32_t v) { FThreadId = v; }
   uint32_t ProcessId() const { return FProcessId; }
   void SetProcessId(uint32_t v) { FProcessId = v; }
-  const std::u16string& UserName() const { return FUserName; }
-  const std::u16string& AppName() const { return FAppName; }
-  void SetAppName(std::u16string v) { FAppName = std::move(v); }
-  const std::u16string& ComputerName() const { return FComputerName; }
+  const std::u16string& UserName() const { return FIdentity->UserName; }
+  const std::u16string& AppName() const { return FIdentity->AppName; }
+  void SetAppName(std::u16string v) { MutableIdentity().AppName = std::move(v); }
+  const std::u16string& ComputerName() const { return FIdentity->ComputerName; }
   uint32_t LogLevel() const { return FLogLevel; }
-  const std::u16string& SessionName() const { return FSessionName; }
+  const std::u16string& SessionName() const { return FIdentity->SessionName; }
   const std::u16string& Title() const { return FTitle; }
   void SetTitle(std::u16string v) { FTitle = std::move(v); }
   double DateTimeSent() const { return FDateTimeSent; }
@@ -79,11 +121,16 @@ class TZRKLogMessage : public IZRKStreamed {
   void SetBackgroundColor(uint32_t v) { FBackgroundColor = v; }
 
   // Filled by the producer side and by loading from a stream only.
-  void SetUserName(std::u16string v) { FUserName = std::move(v); }
-  void SetComputerName(std::u16string v) { FComputerName = std::move(v); }
+  void SetUserName(std::u16string v) { MutableIdentity().UserName = std::move(v); }
+  void SetComputerName(std::u16string v) { MutableIdentity().ComputerName = std::move(v); }
   void SetLogLevel(uint32_t v) { FLogLevel = v; }
-  void SetSessionName(std::u16string v) { FSessionName = std::move(v); }
+  void SetSessionName(std::u16string v) { MutableIdentity().SessionName = std::move(v); }
   void SetDateTimeSent(double v) { FDateTimeSent = v; }
+
+  // The shared identity; a producer session sets it once on every message it
+  // makes instead of copying four strings each time. Null means all empty.
+  const std::shared_ptr<const Identity>& SharedIdentity() const { return FIdentity; }
+  void SetSharedIdentity(std::shared_ptr<const Identity> identity);
 
   // Title before the first "=", empty when there is none.
   std::u16string_view MessageName() const;
@@ -97,21 +144,32 @@ class TZRKLogMessage : public IZRKStreamed {
   // "Message read error" and leave what had been read. Storage ends at its start.
   void LoadFromStream(ostro::Stream& stream) override;
 
+  // Appends the encoding to out. Throws "Message write error" only for a
+  // string or data part too large for its 32-bit count.
+  void AppendEncoding(std::string& out) const;
+  // The number of bytes the encoding takes.
+  size_t EncodedSize() const;
+
+  // Reads one encoding from data[0, size) into the message, sharing identities
+  // through pool when given. Returns the bytes consumed, or 0 when the bytes do
+  // not hold a readable message ("Message read error"); the fields then hold
+  // whatever had been read. Never throws except std::bad_alloc.
+  size_t DecodeFrom(const uint8_t* data, size_t size, IdentityPool* pool = nullptr);
+
  private:
+  Identity& MutableIdentity();
+
   uint32_t FThreadId = 0;
   uint32_t FProcessId = 0;
-  std::u16string FUserName;
-  std::u16string FAppName;
-  std::u16string FComputerName;
   uint32_t FLogLevel = 0;
-  std::u16string FSessionName;
-  std::u16string FTitle;
+  uint32_t FBackgroundColor = 0;
   double FDateTimeSent = 0;
   double FDateTimeReceived = 0;
+  std::shared_ptr<const Identity> FIdentity;
+  std::u16string FTitle;
   ostro::MemoryStream FStorage;
-  TZRKLogMessageType FMessageType = mtControlMessage;
   TZRKLogMessageSubtypeClass FMessageSubType;
-  uint32_t FBackgroundColor = 0;
+  TZRKLogMessageType FMessageType = mtControlMessage;
 };
 
 // The smallest encoding: 54 fixed bytes, five empty strings, a zero data length.

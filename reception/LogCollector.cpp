@@ -1,0 +1,316 @@
+#include "reception/LogCollector.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "logmsg/LogStream.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The receipt time. The local-time conversion is done once per second and
+// reused: a big log stamps a million messages in a row.
+double NowForReceipt() {
+  using namespace std::chrono;
+  thread_local std::time_t cachedSecond = -1;
+  thread_local std::tm cachedLocal{};
+  auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  std::time_t second = static_cast<std::time_t>(ms / 1000);
+  if (second != cachedSecond) {
+    localtime_r(&second, &cachedLocal);
+    cachedSecond = second;
+  }
+  return ostro::platform::DayCountFromLocal(cachedLocal, static_cast<int>(ms % 1000));
+}
+
+}  // namespace
+
+// Counts the events in progress; what Clear() frees meanwhile waits for the
+// outermost one to return.
+class TZRKLogCollector::DispatchScope {
+ public:
+  explicit DispatchScope(TZRKLogCollector& owner) : FOwner(owner) { ++FOwner.FDispatchDepth; }
+  ~DispatchScope() {
+    if (--FOwner.FDispatchDepth == 0) FOwner.FPendingFree.clear();
+  }
+
+ private:
+  TZRKLogCollector& FOwner;
+};
+
+TZRKLogCollector::TZRKLogCollector() = default;
+TZRKLogCollector::~TZRKLogCollector() = default;
+
+void TZRKLogCollector::Offer(TZRKLogMessage& message) {
+  FModified = true;
+  message.SetDateTimeReceived(NowForReceipt());
+}
+
+bool TZRKLogCollector::ProcessMessage(std::unique_ptr<TZRKLogMessage>& message) {
+  if (!message || FIgnorePackets) return false;
+  DispatchScope scope(*this);
+  TZRKLogMessage* m = message.get();
+  Offer(*m);
+  bool kept = false;
+  if (FLogged) {
+    FMessageList.push_back(std::move(message));
+    kept = true;
+  }
+  RaiseEvents(*m);
+  return kept;
+}
+
+void TZRKLogCollector::RaiseEvents(TZRKLogMessage& m) {
+  if (OnNewMessage) OnNewMessage(*this, m);
+  switch (m.MessageType()) {
+    case mtControlMessage:
+      DoControlMessage(m);
+      break;
+    case mtDataMessage:
+      DoDataMessage(m);
+      break;
+    case mtFlowMessage:
+      DoFlowMessage(m);
+      break;
+    case mtWatchMessage:
+      DoWatchMessage(m);
+      break;
+    default:
+      break;
+  }
+}
+
+bool TZRKLogCollector::ProcessPacket(const void* data, size_t size) noexcept {
+  try {
+    auto message = std::make_unique<TZRKLogMessage>(TZRKLogMessage::BlankTag{});
+    if (message->DecodeFrom(static_cast<const uint8_t*>(data), size, &FIdentityPool) == 0)
+      return false;
+    try {
+      ProcessMessage(message);
+    } catch (...) {
+      // A handler's failure costs the console nothing; the message stays
+      // where ProcessMessage put it.
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TZRKLogCollector::ReloadQueue() {
+  // Each message is accepted again with Logged false (stamped and announced,
+  // not added a second time); Logged is true afterwards however this ends.
+  struct RestoreLogged {
+    bool& logged;
+    ~RestoreLogged() { logged = true; }
+  } restore{FLogged};
+  DispatchScope scope(*this);
+  // By index: handlers may add to or clear the list meanwhile.
+  for (size_t i = 0; i < FMessageList.size() && !FIgnorePackets; ++i) {
+    TZRKLogMessage& m = *FMessageList[i];
+    FLogged = false;
+    Offer(m);
+    RaiseEvents(m);
+    FLogged = true;
+  }
+}
+
+std::unique_ptr<TZRKLogMessage> TZRKLogCollector::TakeAt(size_t index) {
+  std::unique_ptr<TZRKLogMessage> out = std::move(FMessageList[index]);
+  FMessageList.erase(FMessageList.begin() + static_cast<ptrdiff_t>(index));
+  return out;
+}
+
+std::unique_ptr<TZRKLogMessage> TZRKLogCollector::RemoveLogMessage(const TZRKLogMessage* message) {
+  if (!message) return nullptr;
+  for (size_t i = FMessageList.size(); i-- > 0;) {
+    if (FMessageList[i].get() == message) {
+      FModified = true;
+      return TakeAt(i);
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+void CopyPlace(const TZRKLogMessage& from, TZRKLogMessage& to) {
+  to.SetAppName(from.AppName());
+  to.SetProcessId(from.ProcessId());
+  to.SetThreadId(from.ThreadId());
+}
+
+// Index of message in list, or list.size(). Searched from the end: the
+// console mostly works on recent messages.
+size_t IndexOf(const TZRKLogCollector::TZRKMessageList& list, const TZRKLogMessage* message) {
+  if (message)
+    for (size_t i = list.size(); i-- > 0;)
+      if (list[i].get() == message) return i;
+  return list.size();
+}
+}  // namespace
+
+bool TZRKLogCollector::InsertBeforeLogMessage(const TZRKLogMessage* before,
+                                              std::unique_ptr<TZRKLogMessage> message) {
+  if (!message) return false;
+  std::lock_guard<std::mutex> lock(FLock);
+  FModified = true;
+  size_t i = IndexOf(FMessageList, before);
+  if (i == FMessageList.size()) {
+    FMessageList.push_back(std::move(message));
+    return false;
+  }
+  CopyPlace(*FMessageList[i], *message);
+  FMessageList.insert(FMessageList.begin() + static_cast<ptrdiff_t>(i), std::move(message));
+  return true;
+}
+
+bool TZRKLogCollector::InsertAfterLogMessage(const TZRKLogMessage* after,
+                                             std::unique_ptr<TZRKLogMessage> message) {
+  if (!message) return false;
+  std::lock_guard<std::mutex> lock(FLock);
+  FModified = true;
+  size_t i = IndexOf(FMessageList, after);
+  if (i == FMessageList.size()) {
+    FMessageList.push_back(std::move(message));
+    return false;
+  }
+  CopyPlace(*FMessageList[i], *message);
+  size_t at = i + 1;
+  while (at < FMessageList.size() && FMessageList[at]->MessageSubType().Equal(SubtypeComment)) ++at;
+  FMessageList.insert(FMessageList.begin() + static_cast<ptrdiff_t>(at), std::move(message));
+  return true;
+}
+
+void TZRKLogCollector::Clear() {
+  if (FDispatchDepth > 0) {
+    for (auto& m : FMessageList) FPendingFree.push_back(std::move(m));
+    FMessageList.clear();
+    return;
+  }
+  TZRKMessageList().swap(FMessageList);
+}
+
+void TZRKLogCollector::SaveToStream(ostro::Stream& stream) const {
+  SaveLogStream(stream, FMessageList.size(),
+                [this](size_t i) -> const TZRKLogMessage& { return *FMessageList[i]; });
+}
+
+void TZRKLogCollector::SaveToFile(const std::string& name) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Save through a symbolic link into its target, as an in-place write would.
+  fs::path target = fs::path(name);
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  struct stat old {};
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (!existed) {
+    try {
+      ostro::FileStream out(target.string(), ostro::FileMode::Create);
+      SaveToStream(out);
+      out.Close();
+    } catch (...) {
+      fs::remove(target, ec);
+      throw;
+    }
+    return;
+  }
+  std::string temp = target.string() + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    throw ostro::StreamError("Cannot create file \"" + target.string() + "\". " +
+                             std::strerror(errno));
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+  ::close(fd);
+  try {
+    ostro::FileStream out(temp, ostro::FileMode::Create);
+    SaveToStream(out);
+    out.Close();
+    fs::rename(temp, target);
+  } catch (const fs::filesystem_error& e) {
+    fs::remove(temp, ec);
+    throw ostro::StreamError("Cannot create file \"" + target.string() + "\". " +
+                             e.code().message());
+  } catch (...) {
+    fs::remove(temp, ec);
+    throw;
+  }
+}
+
+TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream& stream) {
+  if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
+  struct LoadingScope {
+    TZRKLogCollector& c;
+    explicit LoadingScope(TZRKLogCollector& owner) : c(owner) {
+      c.FIsLoading = true;
+      c.FCancelRequested = false;
+    }
+    ~LoadingScope() {
+      c.FIsLoading = false;
+      c.FCancelRequested = false;
+    }
+  } loading(*this);
+
+  // Header and the whole body first: a stream that fails here leaves the
+  // list, and Modified, as they were.
+  TZRKLogStreamReader reader(stream);
+  FModified = false;
+  Clear();
+  const int32_t count = reader.Count();
+  if (FLogged && !FIgnorePackets) {
+    size_t plausible = reader.BodySize() / kMinEncodedMessageSize;
+    FMessageList.reserve(std::min(static_cast<size_t>(count), plausible));
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TZRKLogMessage> message = reader.Next();
+    ProcessMessage(message);
+    DoLoadingProgress(count, i);
+    if (FCancelRequested) return lrCancelled;
+  }
+  FIsLoading = false;
+  if (OnLoaded) OnLoaded(*this);
+  return lrLoaded;
+}
+
+TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromFile(const std::string& name) {
+  ostro::FileStream in(name, ostro::FileMode::Read);
+  return LoadFromStream(in);
+}
+
+void TZRKLogCollector::CancelLoading() {
+  if (FIsLoading) FCancelRequested = true;
+}
+
+std::u16string TZRKLogCollector::GetName() const {
+  throw EZRKLogException("This method must be overriden");
+}
+
+void TZRKLogCollector::DoLoadingProgress(int32_t count, int32_t current) {
+  if (OnLoadingProgress) OnLoadingProgress(*this, count, current);
+}
+
+void TZRKLogCollector::DoDataMessage(TZRKLogMessage& message) {
+  if (OnDataMessageReceive) OnDataMessageReceive(*this, message);
+}
+
+void TZRKLogCollector::DoWatchMessage(TZRKLogMessage& message) {
+  if (OnWatchMessageReceive) OnWatchMessageReceive(*this, message);
+}
+
+void TZRKLogCollector::DoFlowMessage(TZRKLogMessage& message) {
+  if (OnFlowMessageReceive) OnFlowMessageReceive(*this, message);
+}
+
+void TZRKLogCollector::DoControlMessage(TZRKLogMessage& message) {
+  if (OnControlMessageReceive) OnControlMessageReceive(*this, message);
+}

@@ -1,0 +1,164 @@
+// The console's receiving end: TZRKLogCollector accepts messages, stamps them
+// with the time of receipt, keeps them in order in its owning MessageList and
+// raises its events; it also writes and reads the whole list as a log stream
+// (the ".lgl" format, logmsg/LogStream.h).
+//
+// Everything here runs on the thread that owns the collector (the console's
+// user-interface thread); only the two insert operations take the lock.
+//
+// Event handlers may change the collector: a handler that clears the list
+// while a message is being offered does not free that message under the feet
+// of the handlers still to come; the messages go once the outermost event
+// returns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "foundation/Stream.h"
+#include "logmsg/LogMessage.h"
+
+class TZRKLogCollector {
+ public:
+  using TZRKMessageList = std::vector<std::unique_ptr<TZRKLogMessage>>;
+  // Events get the sender first, as every event of the system does.
+  using TZRKMessageEvent = std::function<void(TZRKLogCollector& sender, TZRKLogMessage& message)>;
+  using TZRKProgressEvent =
+      std::function<void(TZRKLogCollector& sender, int32_t count, int32_t current)>;
+  using TZRKNotifyEvent = std::function<void(TZRKLogCollector& sender)>;
+
+  // How a load ended when it did not fail.
+  enum TZRKLoadResult {
+    lrLoaded,     // every message was read; OnLoaded was raised
+    lrCancelled,  // CancelLoading() was called; see there
+  };
+
+  TZRKLogCollector();
+  virtual ~TZRKLogCollector();
+  TZRKLogCollector(const TZRKLogCollector&) = delete;
+  TZRKLogCollector& operator=(const TZRKLogCollector&) = delete;
+
+  // Every message accepted while Logged was true, in order of acceptance (or
+  // of insertion). The list owns them.
+  const TZRKMessageList& MessageList() const { return FMessageList; }
+
+  bool Logged() const { return FLogged; }
+  void SetLogged(bool value) { FLogged = value; }
+  // When true, every message offered (live or read from a log stream) is
+  // dropped: no event, no list entry, no change of Modified.
+  bool IgnorePackets() const { return FIgnorePackets; }
+  void SetIgnorePackets(bool value) { FIgnorePackets = value; }
+  bool IsLoading() const { return FIsLoading; }
+  // Set by every accepted message and by the insert and remove operations;
+  // cleared when a log stream that passed its header and body checks starts
+  // to be read (a stream that fails those checks leaves it as it was).
+  bool Modified() const { return FModified; }
+  // True when Logged is true and MessageList holds no message.
+  bool IsEmpty() const { return FLogged && FMessageList.empty(); }
+
+  TZRKMessageEvent OnControlMessageReceive;
+  TZRKMessageEvent OnWatchMessageReceive;
+  TZRKMessageEvent OnFlowMessageReceive;
+  TZRKMessageEvent OnDataMessageReceive;
+  // Raised for every accepted message, before the event of its type.
+  TZRKMessageEvent OnNewMessage;
+  // Raised after each message read from a log stream: (count, index).
+  TZRKProgressEvent OnLoadingProgress;
+  // Raised after a log stream was read completely.
+  TZRKNotifyEvent OnLoaded;
+
+  // Accepts one message: stamps DateTimeReceived, sets Modified, keeps it in
+  // MessageList when Logged (message is then null), raises OnNewMessage and
+  // the event of its type. Returns true when the list kept it; otherwise the
+  // caller still owns it. A null message or IgnorePackets: nothing happens.
+  // Exceptions of event handlers reach the caller.
+  virtual bool ProcessMessage(std::unique_ptr<TZRKLogMessage>& message);
+
+  // Decodes one packet (one encoded message) and accepts it. Returns false
+  // when the bytes are not a message (nothing else happens), true when it was
+  // decoded and offered, whatever the handlers did: their exceptions are
+  // swallowed here. Never throws.
+  bool ProcessPacket(const void* data, size_t size) noexcept;
+
+  // Offers every message of the list again, in order, without adding it
+  // twice: new DateTimeReceived, Modified set, all events. Logged is true
+  // afterwards.
+  void ReloadQueue();
+
+  // Takes the message out of the list without freeing it; null when it is not
+  // there.
+  std::unique_ptr<TZRKLogMessage> RemoveLogMessage(const TZRKLogMessage* message);
+
+  // Puts a message made by the console in front of `before`, copying its
+  // AppName, ProcessId and ThreadId. The list owns the message in any case:
+  // when `before` is not in the list the message is appended unchanged and
+  // false is returned.
+  bool InsertBeforeLogMessage(const TZRKLogMessage* before,
+                              std::unique_ptr<TZRKLogMessage> message);
+  // Puts a message after `after` and after the comments that already follow
+  // it, copying its AppName, ProcessId and ThreadId. Same rule as above when
+  // `after` is not in the list.
+  bool InsertAfterLogMessage(const TZRKLogMessage* after, std::unique_ptr<TZRKLogMessage> message);
+
+  // Empties the list, freeing its messages.
+  void Clear();
+
+  // Writes the list as a log stream; changes neither Modified nor the list.
+  // Failures: EZRKLogException "Message write error".
+  void SaveToStream(ostro::Stream& stream) const;
+  // Writes to a new file beside name and puts it in name's place only when
+  // everything was written, so a failed save never destroys the old file.
+  // Opening failures are ostro::StreamError.
+  void SaveToFile(const std::string& name) const;
+
+  // Reads a log stream from the stream's position and replaces the list with
+  // its messages, each accepted as if it had just arrived. A stream that is
+  // not a log stream ("Corrupted log stream") or whose body does not inflate
+  // (the decompressor's text) fails before the list is touched. A message
+  // that cannot be read ("Message read error", also when the body holds fewer
+  // messages than announced) ends the load; the messages before it stay.
+  // IsLoading is true throughout, false again however the load ends.
+  TZRKLoadResult LoadFromStream(ostro::Stream& stream);
+  TZRKLoadResult LoadFromFile(const std::string& name);
+
+  // Asks a running load to stop: it ends after the message being read (the
+  // one whose events or OnLoadingProgress are running now), keeps the
+  // messages read so far, raises no OnLoaded and returns lrCancelled. Meant
+  // for OnLoadingProgress handlers; does nothing when no load runs.
+  void CancelLoading();
+
+  // The transport's type name; the base class has none and throws
+  // EZRKLogException "This method must be overriden".
+  virtual std::u16string GetName() const;
+
+ protected:
+  // Each raises the event of the same name when one is attached.
+  virtual void DoLoadingProgress(int32_t count, int32_t current);
+  virtual void DoDataMessage(TZRKLogMessage& message);
+  virtual void DoWatchMessage(TZRKLogMessage& message);
+  virtual void DoFlowMessage(TZRKLogMessage& message);
+  virtual void DoControlMessage(TZRKLogMessage& message);
+
+ private:
+  class DispatchScope;
+  void Offer(TZRKLogMessage& message);
+  void RaiseEvents(TZRKLogMessage& message);
+  std::unique_ptr<TZRKLogMessage> TakeAt(size_t index);
+
+  TZRKMessageList FMessageList;
+  std::mutex FLock;  // guards the two insert operations
+  bool FLogged = false;
+  bool FIgnorePackets = false;
+  bool FIsLoading = false;
+  bool FModified = false;
+  bool FCancelRequested = false;
+  int FDispatchDepth = 0;
+  // Messages cleared while an event was running; freed when it returns.
+  TZRKMessageList FPendingFree;
+  TZRKLogMessage::IdentityPool FIdentityPool;
+};
