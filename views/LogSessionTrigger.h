@@ -1,0 +1,23 @@
+// The auto-view rule that opens one view per session name.
+#pragma once
+
+#include "logmsg/LogMessage.h"
+#include "views/LogBaseTrigger.h"
+
+class TZRKLogSessionTrigger : public TZRKLogBaseTrigger {
+ public:
+  static std::u16string_view Description() { return u"Session name"; }
+  static std::u16string_view Macros() { return u"%session%"; }
+  std::u16string_view GetDescription() const override { return Description(); }
+  std::u16string_view GetMacros() const override { return Macros(); }
+
+  std::u16string_view MessageKey(const TZRKLogMessage& message,
+                                 std::array<char16_t, 8>& /*scratch*/) const override {
+    return message.SessionName();
+  }
+
+ protected:
+  void AppendCondition(TZRKFilterController& chain, const TZRKLogMessage& message) const override {
+    AppendTextCondition(chain, u"SessionName", message.SessionName());
+  }
+};
