@@ -1,0 +1,72 @@
+#include "views/ViewsFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "foundation/Stream.h"
+#include "views/LogView.h"
+#include "views/MTree.h"
+#include "views/TriggerList.h"
+#include "views/ViewCategory.h"
+
+IZRKXmlDocumentPtr TZRKViewsFile::Build(TZRKMTree& tree, TZRKTriggerList* rules) {
+  if (rules) rules->BindElementEvents();
+  IZRKXmlDocumentPtr doc = CreateXmlDocument(u"settings", u"1.0");
+  IZRKXmlElementPtr views = tree.GetAsXml();
+  if (rules) rules->SaveUncategorised(views);
+  doc->DocumentElement()->AppendChild(views);
+  return doc;
+}
+
+void TZRKViewsFile::Read(const IZRKXmlDocumentPtr& doc, TZRKMTree& tree, TZRKTriggerList* rules) {
+  if (rules) {
+    rules->Clear();
+    rules->BindElementEvents();
+  }
+  IZRKXmlElementPtr root = doc ? doc->DocumentElement() : nullptr;
+  IZRKXmlElementPtr views = root ? root->SelectSingleNode(u"views") : nullptr;
+  tree.SetAsXml(views);
+}
+
+void TZRKViewsFile::Save(const std::string& path, TZRKMTree& tree, TZRKTriggerList* rules) {
+  const std::string bytes = Build(tree, rules)->SaveToBytes();
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      throw ostro::StreamError("Cannot write the views file " + temp);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temp, path, error);
+  if (error) {
+    std::remove(temp.c_str());
+    throw ostro::StreamError("Cannot replace the views file " + path + ": " + error.message());
+  }
+}
+
+bool TZRKViewsFile::Load(const std::string& path, TZRKMTree& tree, TZRKTriggerList* rules) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  IZRKXmlDocumentPtr doc = CreateXmlDocument();
+  doc->LoadFromFile(path);
+  Read(doc, tree, rules);
+  return true;
+}
+
+void TZRKViewsFile::BuildDefault(TZRKMTree& tree) {
+  tree.Clear();
+  auto category = std::make_unique<TZRKViewCategory>(u"Views");
+  TZRKViewCategory* views = category.get();
+  TZRKMTreeItem* item = tree.Add(nullptr, std::move(category));
+  auto view = std::make_unique<TZRKLogView>(u"All entries", true);
+  TZRKLogView* all = view.get();
+  tree.Add(item, std::move(view));
+  tree.SetRootCategory(views);
+  tree.SetRootView(all);
+}
