@@ -9,19 +9,17 @@ TZRKWMSendThread::TZRKWMSendThread(TZRKThreadBuffer& buffer, std::u16string wind
 bool TZRKWMSendThread::SendOne(std::unique_ptr<TZRKLogMessage> message) {
   bool ok = false;
   try {
-    FPacket.Clear();
-    message->SaveToStream(FPacket);
+    FPacket.clear();
+    message->AppendEncoding(FPacket);
     // Waits as long as the receiver takes: a console that is busy makes the
     // queue fill and the producers wait, but loses nothing.
-    std::optional<bool> answer = FSender.Send(FPacket.Data(), FPacket.Length());
+    std::optional<bool> answer = FSender.Send(FPacket.data(), FPacket.size());
     ok = answer.value_or(false);
   } catch (...) {
     ok = false;
   }
-  if (FPacket.Length() > 1024 * 1024) {
-    FPacket.Clear();
-    FPacket.ShrinkToFit();
-  }
+  // One large message must not pin its buffer for the life of the thread.
+  if (FPacket.capacity() > 1024 * 1024) std::string().swap(FPacket);
   ok ? ++FDelivered : ++FDropped;
   return ok;
 }

@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "foundation/Stream.h"
 #include "logmsg/LogCustomSendThread.h"
 #include "platform/MessageWindow.h"
 
@@ -27,7 +26,7 @@ class TZRKWMSendThread : public TZRKLogCustomSendThread {
 
  private:
   ostro::platform::PacketSender FSender;
-  ostro::MemoryStream FPacket;
+  std::string FPacket;  // reused between messages
   uint64_t FDelivered = 0;
   uint64_t FDropped = 0;
 };
