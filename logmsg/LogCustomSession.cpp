@@ -1,0 +1,165 @@
+#include "logmsg/LogCustomSession.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/Clock.h"
+#include "platform/Process.h"
+
+namespace {
+
+std::u16string UserNameOfProcess() {
+  // Names longer than the 63 characters the message keeps are cut there.
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name) {
+    std::u16string name = ostro::Utf8ToUtf16Lossy(found->pw_name);
+    return name.substr(0, 63);
+  }
+  return u"(Unknown)";
+}
+
+std::u16string HostName() {
+  char buf[256] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return u"(Unknown)";
+  // A computer name holds 15 characters; the first label of a longer host
+  // name, cut there, keeps the same spirit.
+  std::string name(buf);
+  name = name.substr(0, name.find('.'));
+  return ostro::Utf8ToUtf16Lossy(name.substr(0, 15));
+}
+
+std::u16string ExecutableName() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<size_t>(n));
+  return ostro::Utf8ToUtf16Lossy(path.substr(path.rfind('/') + 1));
+}
+
+}  // namespace
+
+TZRKLogCustomSession::TZRKLogCustomSession(TZRKLogManager* owner, std::u16string name,
+                                           TZRKLogTransportPtr transport)
+    : FOwner(owner),
+      FName(std::move(name)),
+      FTransport(std::move(transport)),
+      FDefaultLogLevel(&LogLevelDebug()),
+      FAllowLogLevel(&LogLevelAll()),
+      FProcessId(ostro::platform::CurrentProcessId()),
+      FComputerName(HostName()),
+      FUserName(UserNameOfProcess()),
+      FAppName(ExecutableName()) {
+  if (FTransport) FTransport->SetActive(true);
+}
+
+TZRKLogCustomSession::~TZRKLogCustomSession() {
+  if (FTransport) FTransport->SetActive(false);
+  FTransport.reset();
+}
+
+std::u16string TZRKLogCustomSession::GetName() const {
+  throw EZRKLogException("This method must be overriden");
+}
+
+void TZRKLogCustomSession::SetBackgroundColor(uint32_t color) {
+  FPendingColor.store(color, std::memory_order_relaxed);
+}
+
+void TZRKLogCustomSession::DoFilterMessage(TZRKLogMessage& message, bool& filtered) {
+  filtered = false;
+  if (OnFilterMessage) OnFilterMessage(this, message, filtered);
+}
+
+std::unique_ptr<TZRKLogMessage> TZRKLogCustomSession::CreateMessage() {
+  auto m = std::make_unique<TZRKLogMessage>();
+  m->SetUserName(FUserName);
+  m->SetComputerName(FComputerName);
+  m->SetProcessId(FProcessId);
+  m->SetAppName(FAppName);
+  m->SetSessionName(FName);
+  double now = ostro::platform::NowAsDayCount();
+  m->SetDateTimeSent(now);
+  m->SetDateTimeReceived(now);
+  return m;
+}
+
+bool TZRKLogCustomSession::Deliver(const TZRKLogLevel& level, std::u16string_view name,
+                                   std::u16string_view value, const void* data, size_t size,
+                                   TZRKLogMessageType type, const ostro::Guid& subtype) {
+  std::unique_ptr<TZRKLogMessage> m = CreateMessage();
+  m->SetLogLevel(level.Value());
+  m->SetMessageType(type);
+  m->MessageSubType().SetAsGUID(subtype);
+  std::u16string title;
+  title.reserve(name.size() + value.size() + 1);
+  if (!name.empty()) {
+    title += name;
+    title += u'=';
+  }
+  title += value;
+  m->SetTitle(std::move(title));
+  m->SetBackgroundColor(FPendingColor.exchange(0, std::memory_order_relaxed));
+  if (data && size > 0) m->Storage().WriteBuffer(data, size);
+  m->Storage().SetPosition(0);
+
+  bool filtered = false;
+  if (FFiltered) DoFilterMessage(*m, filtered);
+  if (!filtered && FTransport && FTransport->SendMsg(m)) return true;
+  if (m) FreeMessage(m);
+  return false;
+}
+
+bool TZRKLogCustomSession::SendCustomData(Level level, Text name, Text value, const void* data,
+                                          size_t size, TZRKLogMessageType type,
+                                          const ostro::Guid& subtype) {
+  if (!IsAllowed(level)) return false;
+  return Deliver(level, name.View(), value.View(), data, size, type, subtype);
+}
+
+bool TZRKLogCustomSession::SendCustomString(Level level, Text name, Text value,
+                                            TZRKLogMessageType type, const ostro::Guid& subtype) {
+  if (!IsAllowed(level)) return false;
+  return Deliver(level, name.View(), value.View(), nullptr, 0, type, subtype);
+}
+
+bool TZRKLogCustomSession::SendCustomStream(Level level, Text name, Text value,
+                                            ostro::Stream* stream, TZRKLogMessageType type,
+                                            const ostro::Guid& subtype) {
+  if (!IsAllowed(level)) return false;
+  if (!stream) return Deliver(level, name.View(), value.View(), nullptr, 0, type, subtype);
+  if (auto* mem = dynamic_cast<ostro::MemoryStream*>(stream))
+    return Deliver(level, name.View(), value.View(), mem->Data(), mem->Length(), type, subtype);
+  if (auto* view = dynamic_cast<ostro::ViewStream*>(stream))
+    return Deliver(level, name.View(), value.View(), view->Data(),
+                   static_cast<size_t>(view->Size()), type, subtype);
+  ostro::MemoryStream copy;
+  copy.CopyFrom(*stream, 0);
+  return Deliver(level, name.View(), value.View(), copy.Data(), copy.Length(), type, subtype);
+}
+
+bool TZRKLogCustomSession::SendCustomFile(Level level, Text name, Text value,
+                                          const std::string& fileName, TZRKLogMessageType type,
+                                          const ostro::Guid& subtype) {
+  // The level is asked first so that a dropped message costs no file read.
+  if (!IsAllowed(level)) return false;
+  ostro::FileStream file(fileName, ostro::FileMode::Read);
+  ostro::MemoryStream copy;
+  copy.CopyFrom(file, 0);
+  return Deliver(level, name.View(), value.View(), copy.Data(), copy.Length(), type, subtype);
+}
+
+bool TZRKLogCustomSession::SendFileAsIs(Level level, std::u16string_view name,
+                                        std::u16string_view value, const std::string& fileName,
+                                        const ostro::Guid& subtype) {
+  return SendCustomFile(level, name, value, fileName, mtDataMessage, subtype);
+}
+
+bool TZRKLogCustomSession::SendStreamAsIs(Level level, std::u16string_view name,
+                                          std::u16string_view value, ostro::Stream& stream,
+                                          const ostro::Guid& subtype) {
+  return SendCustomStream(level, name, value, &stream, mtDataMessage, subtype);
+}
