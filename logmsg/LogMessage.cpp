@@ -288,9 +288,15 @@ std::u16string_view TZRKLogMessage::MessageValue() const {
 }
 
 size_t TZRKLogMessage::EncodedSize() const {
-  std::string scratch;
-  AppendEncoding(scratch);
-  return scratch.size() + FStorage.Length();
+  thread_local std::string scratch;
+  size_t size = kMinEncodedMessageSize + FStorage.Length();
+  for (const std::u16string* s : {&FIdentity->SessionName, &FIdentity->ComputerName,
+                                  &FIdentity->UserName, &FIdentity->AppName, &FTitle}) {
+    scratch.clear();
+    ostro::AppendUtf16AsUtf8(*s, scratch);
+    size += scratch.size();
+  }
+  return size;
 }
 
 void TZRKLogMessage::AppendEncoding(std::string& out) const {
