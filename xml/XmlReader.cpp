@@ -1,0 +1,265 @@
+#include "xml/internal/XmlReader.h"
+
+// The system's expat is built with DTD support; its entity-expansion limits
+// are declared only under this switch.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "foundation/Utf.h"
+#include "xml/internal/CodePage.h"
+
+namespace ostro::xml {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool AllBlank(const std::string& s) {
+  for (char c : s)
+    if (!IsBlank(c)) return false;
+  return true;
+}
+
+std::u16string Wide(const char* utf8) {
+  std::u16string out;
+  AppendUtf8AsUtf16(utf8, out);
+  return out;
+}
+
+int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+  const CodePage* page = FindCodePage(name);
+  if (!page) return XML_STATUS_ERROR;
+  for (int b = 0; b < 0x80; ++b) info->map[b] = b;
+  for (int b = 0x80; b < 0x100; ++b) {
+    char16_t c = page->Upper(static_cast<uint8_t>(b));
+    info->map[b] = c ? c : -1;
+  }
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
+}
+
+}  // namespace
+
+struct XmlReader::State {
+  XML_Parser parser = nullptr;
+  XmlNodeCore* document = nullptr;
+  std::vector<XmlNodeCore*> open;  // the document, then the open elements
+  std::string run;                 // text since the last markup, UTF-8
+  std::string section;             // the CDATA section being read
+  bool inSection = false;
+  XmlNodeCore* joinTo = nullptr;  // a section the next one may continue
+  XmlNodeCore* sectionTarget = nullptr;
+  bool tooDeep = false;
+  std::exception_ptr failure;  // thrown inside a handler; handlers must not throw into C
+
+  void Stop() { XML_StopParser(parser, XML_FALSE); }
+
+  void Add(std::shared_ptr<XmlNodeCore> node) {
+    XmlNodeCore* parent = open.back();
+    node->parent = parent;
+    parent->children.push_back(std::move(node));
+  }
+
+  void FlushRun() {
+    if (run.empty()) return;
+    if (open.size() > 1 && !AllBlank(run)) {
+      size_t end = run.size();
+      while (end > 0 && IsBlank(run[end - 1])) --end;
+      auto text = NewCharNode(xntText, {}, {});
+      AppendUtf8AsUtf16(std::string_view(run.data(), end), text->value);
+      Add(std::move(text));
+    }
+    run.clear();
+  }
+
+  template <class F>
+  void Guard(F&& f) {
+    if (failure) return;
+    try {
+      f();
+    } catch (...) {
+      failure = std::current_exception();
+      Stop();
+    }
+  }
+
+  static void XMLCALL OnStart(void* p, const XML_Char* name, const XML_Char** atts) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      s->FlushRun();
+      s->joinTo = nullptr;
+      if (s->open.size() > static_cast<size_t>(XmlMaxDepth)) {
+        s->tooDeep = true;
+        s->Stop();
+        return;
+      }
+      auto e = NewElement({});
+      AppendUtf8AsUtf16(name, e->name);
+      for (const XML_Char** a = atts; *a; a += 2) {
+        XmlAttr attr;
+        AppendUtf8AsUtf16(a[0], attr.name);
+        AppendUtf8AsUtf16(a[1], attr.value.text);
+        e->attrs.push_back(std::move(attr));
+      }
+      XmlNodeCore* raw = e.get();
+      s->Add(std::move(e));
+      s->open.push_back(raw);
+    });
+  }
+
+  static void XMLCALL OnEnd(void* p, const XML_Char*) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      XmlNodeCore* e = s->open.back();
+      if (e->children.empty() && !s->run.empty()) {
+        // The only text of an element is its own value.
+        if (!AllBlank(s->run)) {
+          size_t end = s->run.size();
+          while (end > 0 && IsBlank(s->run[end - 1])) --end;
+          AppendUtf8AsUtf16(std::string_view(s->run.data(), end), e->value);
+        }
+        s->run.clear();
+      } else {
+        s->FlushRun();
+      }
+      s->joinTo = nullptr;
+      s->open.pop_back();
+    });
+  }
+
+  static void XMLCALL OnText(void* p, const XML_Char* text, int len) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] { (s->inSection ? s->section : s->run).append(text, static_cast<size_t>(len)); });
+  }
+
+  static void XMLCALL OnSectionStart(void* p) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      s->section.clear();
+      s->sectionTarget = nullptr;
+      if (s->joinTo && (s->run.empty() || !AllBlank(s->run))) {
+        s->sectionTarget = s->joinTo;
+        s->section.swap(s->run);
+      } else {
+        s->FlushRun();
+      }
+      s->run.clear();
+      s->inSection = true;
+    });
+  }
+
+  static void XMLCALL OnSectionEnd(void* p) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      s->inSection = false;
+      if (s->sectionTarget) {
+        AppendUtf8AsUtf16(s->section, s->sectionTarget->value);
+        s->joinTo = s->sectionTarget;
+      } else {
+        auto node = NewCharNode(xntCData, {}, {});
+        AppendUtf8AsUtf16(s->section, node->value);
+        s->joinTo = node.get();
+        s->Add(std::move(node));
+      }
+      s->section.clear();
+    });
+  }
+
+  static void XMLCALL OnComment(void* p, const XML_Char* data) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      s->FlushRun();
+      s->joinTo = nullptr;
+      s->Add(NewCharNode(xntComment, {}, Wide(data)));
+    });
+  }
+
+  static void XMLCALL OnInstruction(void* p, const XML_Char* target, const XML_Char* data) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      s->FlushRun();
+      s->joinTo = nullptr;
+      s->Add(NewCharNode(xntProcessingInstruction, Wide(target), Wide(data)));
+    });
+  }
+
+  static void XMLCALL OnDeclaration(void* p, const XML_Char* version, const XML_Char* encoding,
+                                    int standalone) {
+    auto* s = static_cast<State*>(p);
+    s->Guard([&] {
+      // Only the document's own declaration arrives here (version is set).
+      if (!version || s->open.size() != 1) return;
+      std::string data = std::string("version=\"") + version + "\"";
+      if (encoding) data += std::string(" encoding=\"") + encoding + "\"";
+      if (standalone >= 0) data += standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
+      s->Add(NewCharNode(xntProcessingInstruction, u"xml", Wide(data.c_str())));
+    });
+  }
+};
+
+XmlReader::XmlReader(XmlNodeCore& document, const char* forcedEncoding)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.document = &document;
+  s.open.push_back(&document);
+  s.parser = XML_ParserCreate(forcedEncoding);
+  if (!s.parser) throw std::bad_alloc();
+  XML_SetUserData(s.parser, &s);
+  XML_SetElementHandler(s.parser, &State::OnStart, &State::OnEnd);
+  XML_SetCharacterDataHandler(s.parser, &State::OnText);
+  XML_SetCdataSectionHandler(s.parser, &State::OnSectionStart, &State::OnSectionEnd);
+  XML_SetCommentHandler(s.parser, &State::OnComment);
+  XML_SetProcessingInstructionHandler(s.parser, &State::OnInstruction);
+  XML_SetXmlDeclHandler(s.parser, &State::OnDeclaration);
+  XML_SetUnknownEncodingHandler(s.parser, &UnknownEncoding, nullptr);
+  // No external entity handler is set, so nothing outside the input is read;
+  // external parameter entities stay unparsed.
+  XML_SetParamEntityParsing(s.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
+  // Entity expansion may make the input at most 100 times larger once it has
+  // produced a mebibyte.
+  XML_SetBillionLaughsAttackProtectionMaximumAmplification(s.parser, 100.0f);
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(s.parser, 1u << 20);
+#endif
+}
+
+XmlReader::~XmlReader() {
+  if (state_->parser) XML_ParserFree(state_->parser);
+}
+
+void XmlReader::Feed(const void* data, size_t size, bool final) {
+  State& s = *state_;
+  const char* p = static_cast<const char*>(data);
+  do {
+    const size_t chunk = size > (1u << 30) ? (1u << 30) : size;
+    const bool last = final && chunk == size;
+    if (XML_Parse(s.parser, p, static_cast<int>(chunk), last ? XML_TRUE : XML_FALSE) ==
+        XML_STATUS_OK) {
+      p += chunk;
+      size -= chunk;
+      continue;
+    }
+    if (s.failure) std::rethrow_exception(s.failure);
+    const int64_t line = static_cast<int64_t>(XML_GetCurrentLineNumber(s.parser));
+    const int64_t column = static_cast<int64_t>(XML_GetCurrentColumnNumber(s.parser)) + 1;
+    std::string what =
+        s.tooDeep ? "elements nested more than " + std::to_string(XmlMaxDepth) + " levels deep"
+                  : XML_ErrorString(XML_GetErrorCode(s.parser));
+    throw EZRKXmlParseError("Malformed XML: " + what + " at line " + std::to_string(line) +
+                                ", column " + std::to_string(column),
+                            line, column);
+  } while (size > 0);
+}
+
+}  // namespace ostro::xml

@@ -1,0 +1,250 @@
+#include "xml/internal/XmlValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace ostro::xml {
+namespace {
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+std::u16string_view Trim(std::u16string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// ASCII copy for the number parsers; false for any other character.
+bool ToAscii(std::u16string_view s, std::string& out) {
+  out.clear();
+  out.reserve(s.size());
+  for (char16_t c : s) {
+    if (c >= 0x80) return false;
+    out.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+void AppendAscii(const char* s, size_t n, std::u16string& out) {
+  for (size_t k = 0; k < n; ++k) out.push_back(static_cast<char16_t>(s[k]));
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+}
+
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+constexpr int64_t kDayCountEpoch = 25569;  // 1970-01-01 as a day count
+constexpr int64_t kMsPerDay = 86400000;
+
+}  // namespace
+
+std::u16string XmlValue::AsText() const {
+  if (kind == Text) return text;
+  std::u16string out;
+  AppendText(out);
+  return out;
+}
+
+void XmlValue::AppendText(std::u16string& out) const {
+  switch (kind) {
+    case Text:
+      out += text;
+      break;
+    case Bool:
+      out.push_back(b ? u'1' : u'0');
+      break;
+    case Int:
+      AppendInt(i, out);
+      break;
+    case Float:
+      AppendFloat(d, out);
+      break;
+    case DateTime:
+      AppendDateTime(d, out);
+      break;
+  }
+}
+
+void AppendInt(int64_t value, std::u16string& out) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  AppendAscii(buf, static_cast<size_t>(r.ptr - buf), out);
+}
+
+void AppendFloat(double value, std::u16string& out) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  AppendAscii(buf, static_cast<size_t>(r.ptr - buf), out);
+}
+
+void AppendDateTime(double dayCount, std::u16string& out) {
+  if (!std::isfinite(dayCount) || std::fabs(dayCount) > 3e6) dayCount = 0;
+  // The whole part is the day, the fraction's magnitude the time of day (also
+  // for days before the epoch, whose counts are negative).
+  int64_t whole = static_cast<int64_t>(std::trunc(dayCount));
+  int64_t ms = std::llround(std::fabs(dayCount - static_cast<double>(whole)) * kMsPerDay);
+  if (ms >= kMsPerDay) {
+    ms -= kMsPerDay;
+    whole += dayCount >= 0 ? 1 : -1;
+  }
+  int64_t y;
+  unsigned m, d;
+  CivilFromDays(whole - kDayCountEpoch, y, m, d);
+  const int64_t secs = ms / 1000;
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%.4lld-%.2u-%.2uT%.2lld-%.2lld-%.2lld",
+                        static_cast<long long>(y), m, d, static_cast<long long>(secs / 3600),
+                        static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60));
+  AppendAscii(buf, static_cast<size_t>(n), out);
+}
+
+std::u16string HexText(uint32_t value, int digits) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::u16string out;
+  do {
+    out.insert(out.begin(), static_cast<char16_t>(kDigits[value & 0xF]));
+    value >>= 4;
+  } while (value != 0);
+  if (digits > 16) digits = 16;
+  while (static_cast<int>(out.size()) < digits) out.insert(out.begin(), u'0');
+  return out;
+}
+
+bool ParseInt(std::u16string_view text, int32_t& out) {
+  std::string s;
+  if (!ToAscii(Trim(text), s) || s.empty()) return false;
+  const char* p = s.data();
+  const char* end = p + s.size();
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  int base = 10;
+  if (p < end && *p == '$') {
+    base = 16, ++p;
+  } else if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16, p += 2;
+  }
+  if (p == end) return false;
+  uint64_t magnitude;
+  auto r = std::from_chars(p, end, magnitude, base);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  int64_t value;
+  if (base == 16) {
+    // Hexadecimal gives the 32-bit pattern, as colours are written.
+    if (magnitude > 0xFFFFFFFFull) return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+    if (negative) value = -value;
+  } else {
+    if (magnitude > 2147483648ull) return false;
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  }
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool ParseFloat(std::u16string_view text, double& out) {
+  std::string s;
+  if (!ToAscii(Trim(text), s) || s.empty()) return false;
+  const char* p = s.data();
+  const char* end = p + s.size();
+  if (*p == '+') ++p;
+  double value;
+  auto r = std::from_chars(p, end, value, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  out = value;
+  return true;
+}
+
+bool ParseBool(std::u16string_view text, bool& out) {
+  std::string s;
+  if (!ToAscii(Trim(text), s)) return false;
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  if (s == "true") return out = true, true;
+  if (s == "false") return out = false, true;
+  double number;
+  if (!ParseFloat(text, number) || std::isnan(number)) return false;
+  out = number != 0;
+  return true;
+}
+
+bool ParseDateTime(std::u16string_view text, double& out) {
+  std::string s;
+  if (!ToAscii(Trim(text), s)) return false;
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  char sep1, sep2;
+  int n = 0;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3 || n != 10) return false;
+  if (s.size() > 10) {
+    int m2 = 0;
+    if (std::sscanf(s.c_str() + 10, "T%2d%c%2d%c%2d%n", &h, &sep1, &mi, &sep2, &se, &m2) != 5 ||
+        static_cast<size_t>(m2) != s.size() - 10 || (sep1 != '-' && sep1 != ':') || sep2 != sep1)
+      return false;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 ||
+      se < 0)
+    return false;
+  int64_t y2;
+  unsigned m2, d2;
+  const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  CivilFromDays(days, y2, m2, d2);
+  if (m2 != static_cast<unsigned>(mo)) return false;  // 31 April and the like
+  const double time = (h * 3600.0 + mi * 60.0 + se) / 86400.0;
+  const double whole = static_cast<double>(days + kDayCountEpoch);
+  out = whole >= 0 ? whole + time : whole - time;
+  return true;
+}
+
+bool IsXmlName(std::u16string_view name) {
+  if (name.empty()) return false;
+  for (size_t k = 0; k < name.size(); ++k) {
+    const char16_t c = name[k];
+    const bool first = k == 0;
+    if (c >= 0x80) {
+      if (c >= 0xD800 && c <= 0xDBFF) {  // a pair: U+10000 .. U+EFFFF
+        if (k + 1 >= name.size() || name[k + 1] < 0xDC00 || name[k + 1] > 0xDFFF || c >= 0xDB80)
+          return false;
+        ++k;
+        continue;
+      }
+      const bool start = (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) ||
+                         (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+                         (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D ||
+                         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+                         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+                         (c >= 0xFDF0 && c <= 0xFFFD);
+      const bool more = c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+      if (!(start || (!first && more))) return false;
+      continue;
+    }
+    const bool letter =
+        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
+    const bool more = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+    if (!(letter || (!first && more))) return false;
+  }
+  return true;
+}
+
+}  // namespace ostro::xml
