@@ -40,7 +40,8 @@ std::vector<uint8_t> Encode(const TZRKLogMessage& m) {
 }
 
 void PutI32(std::vector<uint8_t>& b, int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
 void PutStr(std::vector<uint8_t>& b, std::string_view s) {
@@ -132,9 +133,9 @@ TEST(LogMessage, EmptyMessageEncodesToTheFixedLayout) {
   ASSERT_EQ(b.size(), kMinEncodedMessageSize);
   std::vector<uint8_t> expected = {'Z', 'R', 'K', 'L', 1, 3,
                                    // {30E820E9-3BD8-4DD1-8827-E4B7D4625B77} as in memory
-                                   0xE9, 0x20, 0xE8, 0x30, 0xD8, 0x3B, 0xD1, 0x4D, 0x88, 0x27,
-                                   0xE4, 0xB7, 0xD4, 0x62, 0x5B, 0x77, 0x44, 0x33, 0x22, 0x11,
-                                   0x88, 0x77, 0x66, 0x55};
+                                   0xE9, 0x20, 0xE8, 0x30, 0xD8, 0x3B, 0xD1, 0x4D, 0x88, 0x27, 0xE4,
+                                   0xB7, 0xD4, 0x62, 0x5B, 0x77, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77,
+                                   0x66, 0x55};
   const double sent = 1.5, received = -2.0;
   uint8_t d[8];
   std::memcpy(d, &sent, 8);
@@ -267,7 +268,9 @@ TEST(LogMessage, ReadingOddEncodings) {
   {
     auto b = FixedPart();
     for (int i = 0; i < 4; ++i) PutStr(b, "");
-    PutStr(b, "ok\xFF" "bad");  // invalid UTF-8 ends the string, not the read
+    PutStr(b,
+           "ok\xFF"
+           "bad");  // invalid UTF-8 ends the string, not the read
     PutI32(b, -7);
     cases.push_back({"invalid UTF-8, negative data length", b, u"", u"", u"ok", 0, b.size()});
   }
@@ -429,8 +432,8 @@ TEST(LogLevel, PredefinedNamesAndValues) {
   std::vector<std::pair<std::u16string, uint32_t>> got;
   for (size_t i = 0; i < n; ++i) got.emplace_back(all[i]->Name(), all[i]->Value());
   std::vector<std::pair<std::u16string, uint32_t>> expected = {
-      {u"Trace", 100},  {u"Debug", 200},  {u"Information", 500}, {u"Warning", 1000},
-      {u"Error", 5000}, {u"Fatal", 10000}, {u"All", 0},          {u"Off", 4294967295u}};
+      {u"Trace", 100},  {u"Debug", 200},   {u"Information", 500}, {u"Warning", 1000},
+      {u"Error", 5000}, {u"Fatal", 10000}, {u"All", 0},           {u"Off", 4294967295u}};
   EXPECT_EQ(got, expected);
 }
 

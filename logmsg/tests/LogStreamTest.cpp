@@ -33,7 +33,8 @@ std::vector<uint8_t> Save(const std::vector<std::unique_ptr<TZRKLogMessage>>& li
 
 std::vector<uint8_t> Header(int32_t count) {
   std::vector<uint8_t> b = {'Z', 'R', 'K', 'L', 'O', 'G'};
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i)));
   b.resize(18, 0);
   return b;
 }

@@ -138,8 +138,8 @@ TEST(CollectorStream, BodyEndingEarlyReportsAReadError) {
   Busy b;
   EXPECT_EQ(b.Load(bytes), "Message read error");
   EXPECT_EQ(Titles(b.c), (Lines{"a", "b"}));
-  EXPECT_EQ(b.log.lines, (Lines{"new:a", "data:a", "progress:5,0", "new:b", "data:b",
-                                "progress:5,1"}));
+  EXPECT_EQ(b.log.lines,
+            (Lines{"new:a", "data:a", "progress:5,0", "new:b", "data:b", "progress:5,1"}));
   EXPECT_FALSE(b.c.IsLoading());
 }
 
@@ -209,7 +209,7 @@ TEST(CollectorStream, Files) {
   ::chmod(path.c_str(), 0640);
   // Saving again replaces the file and keeps its rights.
   b.c.SaveToFile(path);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / ""),
