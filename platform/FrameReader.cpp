@@ -5,9 +5,10 @@
 
 namespace ostro::platform {
 namespace {
-// Reads are offered at least this much room; a frame's buffer then doubles
-// with what arrives.
+// A new buffer's size.
 constexpr size_t kChunk = 64 * 1024;
+// Reads are offered at least this much room (less when the frame needs less).
+constexpr size_t kMinRoom = 16 * 1024;
 // An idle reader gives back a buffer larger than this.
 constexpr size_t kKeepCapacity = 1024 * 1024;
 
@@ -23,16 +24,21 @@ void EncodeFrameHeader(uint32_t payloadSize, uint8_t out[kFrameHeaderSize]) {
 
 FrameReader::FrameReader(size_t maxPayload) : maxPayload_(maxPayload) {}
 
-void FrameReader::Reserve(size_t want) {
-  if (capacity_ - end_ >= want) return;
+void FrameReader::Reserve(size_t room, size_t frame) {
+  if (capacity_ - end_ >= room) return;
   size_t have = end_ - start_;
-  if (start_ > 0 && capacity_ - have >= want) {
+  if (start_ > 0 && capacity_ - have >= room) {
     std::memmove(buf_.get(), buf_.get() + start_, have);
     start_ = 0;
     end_ = have;
     return;
   }
-  size_t newCapacity = std::max(have + want, kChunk);
+  // Doubling keeps copying linear in the bytes received however small the
+  // reads; the frame's own size (when known) caps the growth, and since the
+  // buffer only grows when full, it never holds much more than twice what
+  // actually arrived.
+  size_t newCapacity = std::max({have + room, 2 * capacity_, kChunk});
+  if (frame > 0) newCapacity = std::min(newCapacity, std::max(frame, have + room));
   auto fresh = std::make_unique_for_overwrite<uint8_t[]>(newCapacity);
   if (have > 0) std::memcpy(fresh.get(), buf_.get() + start_, have);
   buf_ = std::move(fresh);
@@ -43,15 +49,12 @@ void FrameReader::Reserve(size_t want) {
 
 std::span<uint8_t> FrameReader::WritableSpace() {
   size_t have = end_ - start_;
-  size_t want = kChunk;
-  if (have >= kFrameHeaderSize && !refused_) {
-    uint64_t frame = kFrameHeaderSize + uint64_t{GetU32(buf_.get() + start_ + 4)};
-    if (frame > have && frame - have > want) {
-      // Grow by doubling what arrived, not by what the header claims.
-      want = static_cast<size_t>(std::min<uint64_t>(frame - have, std::max(have, kChunk)));
-    }
-  }
-  Reserve(want);
+  size_t frame = 0;  // the current frame's whole size, when its header is here
+  if (have >= kFrameHeaderSize && !refused_)
+    frame = kFrameHeaderSize + size_t{GetU32(buf_.get() + start_ + 4)};
+  size_t room = kMinRoom;
+  if (frame > have) room = std::min(room, frame - have);
+  Reserve(room, frame);
   return {buf_.get() + end_, capacity_ - end_};
 }
 

@@ -87,7 +87,8 @@ struct WindowHandle {
 };
 
 // Finds a window of the current user by class and name; an empty string
-// matches any. Returns nullopt when none is registered and alive, or when the
+// matches any, and ASCII letters match without regard to case. Returns
+// nullopt when none is registered and alive, or when the
 // runtime folder is missing or not private. When several live windows match,
 // the one registered last is found. Descriptions of dead windows met on the
 // way are removed.

@@ -183,6 +183,17 @@ void SweepStaleWindows(const std::string& folder) {
     if (!EndsWith(path, kSocketSuffix) || !SocketListens(path)) ::unlink(path.c_str());
 }
 
+bool SameWindowName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 std::string WindowBaseName(uint32_t pid, uint64_t nonce) {
   char hex[17];
   for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(nonce >> (60 - 4 * i)) & 15];
@@ -194,8 +205,8 @@ std::optional<WindowHandle> FindWindowIn(const std::string& folder, std::u16stri
                                          std::u16string_view windowName) {
   if (!IsPrivateFolder(folder)) return std::nullopt;
   for (const WindowEntry& entry : ListWindows(folder)) {
-    if (!className.empty() && entry.className != className) continue;
-    if (!windowName.empty() && entry.windowName != windowName) continue;
+    if (!className.empty() && !SameWindowName(entry.className, className)) continue;
+    if (!windowName.empty() && !SameWindowName(entry.windowName, windowName)) continue;
     if (!WindowAliveOrRemove(entry)) continue;
     return WindowHandle{entry.socketPath, entry.className, entry.windowName};
   }

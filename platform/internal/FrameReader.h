@@ -50,7 +50,7 @@ class FrameReader {
   size_t Buffered() const { return end_ - start_; }
 
  private:
-  void Reserve(size_t want);
+  void Reserve(size_t room, size_t frame);
 
   size_t maxPayload_;
   std::unique_ptr<uint8_t[]> buf_;

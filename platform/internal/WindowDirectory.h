@@ -52,6 +52,10 @@ void RemoveStaleSocket(const std::string& folder, const std::string& socketPath)
 // descriptions ("B.window.new") of dead processes.
 void SweepStaleWindows(const std::string& folder);
 
+// Names match without regard to the case of ASCII letters, as window class
+// and window names traditionally do; other characters must be equal.
+bool SameWindowName(std::u16string_view a, std::u16string_view b);
+
 // "<pid>-<nonce as 16 hex digits>".
 std::string WindowBaseName(uint32_t pid, uint64_t nonce);
 
