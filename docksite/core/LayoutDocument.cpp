@@ -30,13 +30,15 @@ std::optional<int> IntIfPresent(const IZRKXmlNode& e, std::u16string_view name, 
   return e.GetIntAttr(name, def);
 }
 
+enum class ReadResult { Ok, FailedHere, FailedInside };
+
 // Recursion is bounded by kMaxZoneDepth, checked before descending.
-bool ReadZone(const IZRKXmlNode& e, bool persistFloat, int depth, TZRKZoneRecord& z,
-              std::string& error) {
+ReadResult ReadZone(const IZRKXmlNode& e, bool persistFloat, int depth, TZRKZoneRecord& z,
+                    std::string& error) {
   const std::u16string kindText = e.GetAttr(u"kind");
   if (!ParseZoneKind(ostro::U8(kindText), z.Kind)) {
     error = "Invalid zone kind: " + ostro::U8(kindText) + ".";
-    return false;
+    return ReadResult::FailedHere;
   }
   z.AutoHide = e.GetBoolAttr(u"autohide", false);
   z.Id = e.GetAttr(u"id");
@@ -59,16 +61,15 @@ bool ReadZone(const IZRKXmlNode& e, bool persistFloat, int depth, TZRKZoneRecord
     if (depth + 1 >= kMaxZoneDepth) {
       error = "Invalid layout XML: zones nested deeper than " + std::to_string(kMaxZoneDepth) +
               " levels";
-      return false;
+      return ReadResult::FailedInside;
     }
     z.Children.emplace_back();
-    if (!ReadZone(*c, persistFloat, depth + 1, z.Children.back(), error)) {
-      // The failing zone is dropped; the ones read before it stay.
-      z.Children.pop_back();
-      return false;
-    }
+    const ReadResult r = ReadZone(*c, persistFloat, depth + 1, z.Children.back(), error);
+    // A zone whose own kind is bad is dropped; everything read before it stays.
+    if (r == ReadResult::FailedHere) z.Children.pop_back();
+    if (r != ReadResult::Ok) return ReadResult::FailedInside;
   }
-  return true;
+  return ReadResult::Ok;
 }
 
 }  // namespace
