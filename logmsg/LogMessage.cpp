@@ -1,7 +1,9 @@
 #include "logmsg/LogMessage.h"
 
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "foundation/Utf.h"
 #include "platform/Clock.h"
@@ -64,8 +66,7 @@ void DecodeText(const uint8_t* p, size_t n, std::u16string& out) {
   size_t i = 0;
   while (i < n && p[i] < 0x80) ++i;
   if (i == n) {
-    out.assign(n, u'\0');
-    for (size_t k = 0; k < n; ++k) out[k] = p[k];
+    out.assign(p, p + n);
     return;
   }
   thread_local std::u16string scratch;
@@ -192,8 +193,9 @@ bool ReadData(Source& src, ostro::MemoryStream& storage) {
     int32_t n = static_cast<int32_t>(raw);
     if (n > 0) {
       if (src.Left() < static_cast<size_t>(n)) return false;
-      storage.SetSize(static_cast<size_t>(n));
-      std::memcpy(storage.Data(), src.Take(static_cast<size_t>(n)), static_cast<size_t>(n));
+      const uint8_t* p = src.Take(static_cast<size_t>(n));
+      // Built from the range: exact capacity, no zero fill first.
+      storage = ostro::MemoryStream(std::vector<uint8_t>(p, p + n));
     }
   }
   storage.SetPosition(0);
@@ -219,27 +221,31 @@ void ReadFixed(const uint8_t* fixed, TZRKLogMessageType& type, TZRKLogMessageSub
 
 std::shared_ptr<const TZRKLogMessage::Identity> TZRKLogMessage::IdentityPool::Find(
     std::string_view encoded) {
-  // Messages come in runs from one producer: the last hit is checked first.
-  if (FLast && encoded == FLastKey) return FLast;
+  for (const Recent& r : FRecent)
+    if (r.identity && r.key == encoded) return r.identity;
   auto it = FMap.find(std::string(encoded));
   if (it == FMap.end()) return nullptr;
-  FLastKey = it->first;
-  FLast = it->second;
-  return FLast;
+  Recent& slot = FRecent[FNextRecent++ % std::size(FRecent)];
+  slot.key = it->first;
+  slot.identity = it->second;
+  return it->second;
 }
 
 void TZRKLogMessage::IdentityPool::Add(std::string_view encoded,
                                        std::shared_ptr<const Identity> identity) {
   if (FMap.size() >= kMaxPooledIdentities) Clear();
-  FLastKey.assign(encoded);
-  FLast = identity;
-  FMap.emplace(FLastKey, std::move(identity));
+  Recent& slot = FRecent[FNextRecent++ % std::size(FRecent)];
+  slot.key.assign(encoded);
+  slot.identity = identity;
+  FMap.emplace(slot.key, std::move(identity));
 }
 
 void TZRKLogMessage::IdentityPool::Clear() {
   FMap.clear();
-  FLastKey.clear();
-  FLast.reset();
+  for (Recent& r : FRecent) {
+    r.key.clear();
+    r.identity.reset();
+  }
 }
 
 // TZRKLogMessageSubtypeClass

@@ -78,9 +78,15 @@ class TZRKLogMessage : public IZRKStreamed {
     size_t Size() const { return FMap.size(); }
 
    private:
+    struct Recent {
+      std::string key;
+      std::shared_ptr<const Identity> identity;
+    };
     std::unordered_map<std::string, std::shared_ptr<const Identity>> FMap;
-    std::string FLastKey;
-    std::shared_ptr<const Identity> FLast;
+    // The identities met last, tried before the map: a log mostly comes from
+    // a handful of producers taking turns.
+    Recent FRecent[8];
+    unsigned FNextRecent = 0;
   };
 
   // Selects the constructor that skips the clock and thread-id look-ups, for
