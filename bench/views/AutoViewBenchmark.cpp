@@ -5,6 +5,7 @@
 // One iteration is 1,000,000 messages: milliseconds per iteration read as
 // nanoseconds per message (the counter ns_per_message says the same).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +18,14 @@
 #include "views/ViewsFile.h"
 
 namespace {
+
+// CPU time of this thread: the machine may be shared, wall time is not the
+// cost of the work.
+double ThreadCpuNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 constexpr int kMessages = 1000000;
 constexpr int kProcesses = 50;
@@ -47,7 +56,9 @@ void BM_SixRulesFiftyProcesses(benchmark::State& state) {
   auto rules = TZRKTriggerList::CreateBuiltIn(tree);
   auto pool = Messages();
   size_t made = 0;
+  double cpuNs = 0;
   for (auto _ : state) {
+    const double start = ThreadCpuNs();
     for (int i = 0; i < kMessages; ++i) {
       const TZRKLogMessage& message = *pool[static_cast<size_t>(i) % pool.size()];
       for (int r = 0; r < rules->Count(); ++r) {
@@ -58,12 +69,11 @@ void BM_SixRulesFiftyProcesses(benchmark::State& state) {
         }
       }
     }
+    cpuNs += ThreadCpuNs() - start;
   }
   state.SetItemsProcessed(state.iterations() * kMessages);
   state.counters["views_made"] = static_cast<double>(made);
-  state.counters["ns_per_message"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kMessages / 1e9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_message"] = cpuNs / (static_cast<double>(state.iterations()) * kMessages);
 }
 
 // One rule kind at a time on the known-key path: text keys look the field up
@@ -74,14 +84,15 @@ void BM_OneRuleKnownKey(benchmark::State& state) {
   TZRKLogBaseTrigger* rule = rules->Item(static_cast<int>(state.range(0)));
   auto pool = Messages();
   for (const auto& m : pool) rule->GetAutoView(*m);
+  double cpuNs = 0;
   for (auto _ : state) {
+    const double start = ThreadCpuNs();
     for (int i = 0; i < kMessages; ++i)
       benchmark::DoNotOptimize(rule->GetAutoView(*pool[static_cast<size_t>(i) % pool.size()]));
+    cpuNs += ThreadCpuNs() - start;
   }
   state.SetLabel(ostro::U8(rule->GetDescription()));
-  state.counters["ns_per_message"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kMessages / 1e9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_message"] = cpuNs / (static_cast<double>(state.iterations()) * kMessages);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // iteration in milliseconds reads as nanoseconds per message; the counter
 // ns_per_message says the same.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,14 @@
 #include "views/LogView.h"
 
 namespace {
+
+// CPU time of this thread: the machine may be shared, wall time is not the
+// cost of the work.
+double ThreadCpuNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 constexpr int kMessages = 1000000;
 
@@ -34,8 +43,8 @@ class NullLine : public IZRKLogTreeLine {
 
 std::vector<std::unique_ptr<TZRKLogMessage>> Messages() {
   std::vector<std::unique_ptr<TZRKLogMessage>> pool;
-  const char* titles[] = {"Request served", "Cache miss for key 17", "Connection reset by peer",
-                          "User logged in", "Disk almost full", "Retrying in 5 s",
+  const char* titles[] = {"Request served",    "Cache miss for key 17", "Connection reset by peer",
+                          "User logged in",    "Disk almost full",      "Retrying in 5 s",
                           "Query took 120 ms", "Shutting down"};
   for (int i = 0; i < 1024; ++i) {
     auto m = std::make_unique<TZRKLogMessage>();
@@ -61,7 +70,8 @@ std::unique_ptr<TZRKLogView> TenMarkerView(bool mostlyTaken) {
       u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"panic\" ",
       u"SELECT FROM TZRKLogMessage WHERE ProcessId EQUAL \"7\" ",
       u"SELECT FROM TZRKLogMessage WHERE Title REGEXP \"^Fatal\" ",
-      u"SELECT FROM TZRKLogMessage WHERE ComputerName EQUAL \"HOST9\" AND LogLevel GREATER \"100\" ",
+      u"SELECT FROM TZRKLogMessage WHERE ComputerName EQUAL \"HOST9\" AND LogLevel GREATER "
+      u"\"100\" ",
       u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"timeout\" OR Title CONTAINS \"refused\" ",
       u"SELECT FROM TZRKLogMessage WHERE ThreadId GREATER \"100\" ",
       u"SELECT FROM TZRKLogMessage WHERE UserName EQUAL \"root\" ",
@@ -86,7 +96,9 @@ void RunView(benchmark::State& state, TZRKLogView& view, bool mark) {
   auto pool = Messages();
   NullLine line;
   size_t shown = 0;
+  double cpuNs = 0;
   for (auto _ : state) {
+    const double start = ThreadCpuNs();
     for (int i = 0; i < kMessages; ++i) {
       const TZRKLogMessage& message = *pool[static_cast<size_t>(i) & 1023];
       if (!view.FilterController().IsObjectAvailable(message)) continue;
@@ -96,12 +108,11 @@ void RunView(benchmark::State& state, TZRKLogView& view, bool mark) {
         benchmark::DoNotOptimize(view.Markers().MarkItem(line, nullptr));
       }
     }
+    cpuNs += ThreadCpuNs() - start;
   }
   benchmark::DoNotOptimize(shown);
   state.SetItemsProcessed(state.iterations() * kMessages);
-  state.counters["ns_per_message"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kMessages / 1e9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_message"] = cpuNs / (static_cast<double>(state.iterations()) * kMessages);
 }
 
 void BM_MarkTenMarkersNoneTakes(benchmark::State& state) {
