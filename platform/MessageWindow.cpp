@@ -92,6 +92,7 @@ struct MessageWindow::Impl {
   std::unordered_map<int, std::unique_ptr<Connection>> connections;
   std::chrono::milliseconds stallTimeout = kStallTimeout;
   bool inside = false;
+  std::optional<Clock::time_point> armedFor;  // the timer's deadline, if armed
   uid_t uid = ::geteuid();
 
   void Watch(int fd) {
@@ -187,9 +188,13 @@ struct MessageWindow::Impl {
     std::optional<Clock::time_point> first;
     for (const auto& [fd, c] : connections)
       if (c->reader.HasPartial() && (!first || c->lastProgress < *first)) first = c->lastProgress;
+    if (first) *first += stallTimeout;
+    // Re-arming costs a system call per packet; skip it when nothing changed.
+    if (first == armedFor) return;
+    armedFor = first;
     itimerspec spec{};
     if (first) {
-      auto left = *first + stallTimeout - Clock::now();
+      auto left = *first - Clock::now();
       auto ns = std::max<int64_t>(
           std::chrono::duration_cast<std::chrono::nanoseconds>(left).count(), 1000000);
       spec.it_value.tv_sec = ns / 1000000000;
@@ -301,6 +306,8 @@ void MessageWindow::RunUntil(const std::function<bool()>& stop,
 
 void MessageWindow::SetStallTimeout(std::chrono::milliseconds timeout) {
   impl_->stallTimeout = timeout;
+  impl_->armedFor.reset();
+  impl_->DropStalled();
   impl_->ArmTimer();
 }
 
