@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "platform/RuntimeFolder.h"
@@ -117,11 +118,14 @@ struct MessageWindow::Impl {
       UniqueFd socket(fd);
       // Another user's process is never served, whatever reached the socket.
       if (PeerUid(fd) != uid || connections.size() >= kMaxConnections) continue;
+      auto connection = std::make_unique<Connection>(-1);
+      connection->fd = std::move(socket);
       epoll_event ev{};
       ev.events = EPOLLIN;
       ev.data.fd = fd;
       if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, fd, &ev) != 0) continue;
-      connections.emplace(fd, std::make_unique<Connection>(socket.Release()));
+      // Closing the descriptor, should this throw, also takes it out of epoll.
+      connections.emplace(fd, std::move(connection));
     }
   }
 
@@ -269,6 +273,10 @@ size_t MessageWindow::ProcessPending() {
   Impl& d = *impl_;
   if (d.inside) return 0;
   d.inside = true;
+  struct Leave {
+    bool& inside;
+    ~Leave() { inside = false; }
+  } leave{d.inside};
   size_t handled = 0;
   for (int round = 0; round < kMaxRoundsPerCall && handled < kMaxPacketsPerCall; ++round) {
     epoll_event events[64];
@@ -277,20 +285,30 @@ size_t MessageWindow::ProcessPending() {
     for (int i = 0; i < n; ++i) {
       int fd = events[i].data.fd;
       if (fd == d.listener.Get()) {
-        d.AcceptAll();
+        try {
+          d.AcceptAll();
+        } catch (const std::bad_alloc&) {
+          // The senders still in the backlog are taken on a later call.
+        }
       } else if (fd == d.timer.Get()) {
         uint64_t expirations;
         while (::read(fd, &expirations, sizeof expirations) > 0) {
         }
       } else {
         auto it = d.connections.find(fd);
-        if (it != d.connections.end() && !d.Service(*it->second, &handled)) d.Close(fd);
+        if (it == d.connections.end()) continue;
+        bool keep;
+        try {
+          keep = d.Service(*it->second, &handled);
+        } catch (const std::bad_alloc&) {
+          keep = false;  // no memory for this packet: it is lost, the others go on
+        }
+        if (!keep) d.Close(fd);
       }
     }
   }
   d.DropStalled();
   d.ArmTimer();
-  d.inside = false;
   return handled;
 }
 

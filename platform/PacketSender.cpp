@@ -70,7 +70,12 @@ std::optional<bool> PacketSender::Send(const void* data, size_t size,
       std::optional<WindowHandle> window = FindMessageWindow(impl_->className, impl_->windowName);
       if (!window) return std::nullopt;
       impl_->fd = Connect(window->address, deadline);
-      if (!impl_->fd.Valid()) return std::nullopt;
+      // Nothing was sent yet: one more lookup may find the right window when
+      // this one was a dead window's leftover (its process id reused).
+      if (!impl_->fd.Valid()) {
+        if (attempt == 0) continue;
+        return std::nullopt;
+      }
       fresh = true;
     }
     bool complete = false;

@@ -104,6 +104,38 @@ TEST_F(WindowLookupTest, StaleWindowsOfDeadProcessesAreIgnoredAndRemoved) {
   EXPECT_EQ(files, 2u);  // the live window's socket and description
 }
 
+// A leftover whose process id now belongs to a live process looks alive to
+// the lookup; the first connection is refused, the leftover removed, and a
+// PacketSender then reaches the real window without losing the packet.
+TEST_F(WindowLookupTest, LeftoverWithAReusedProcessIdCostsNoPacket) {
+  size_t calls = 0;
+  MessageWindow live(u"Console", u"c", [&](const uint8_t*, size_t) { return ++calls, true; });
+  std::string base = Folder() + "/" + WindowBaseName(static_cast<uint32_t>(::getpid()), 7);
+  {
+    // A socket that was bound but listens no more.
+    UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = base + ".sock";
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    ASSERT_EQ(::bind(dead.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  }
+  std::ofstream(base + ".window") << EncodeWindowInfo(
+      u"Console", u"c", static_cast<uint32_t>(::getpid()), ~uint64_t{0} >> 1);
+  ASSERT_EQ(FindMessageWindow(u"Console", u"c")->address, base + ".sock");
+
+  std::optional<bool> answer;
+  std::thread sender([&] {
+    PacketSender s(u"Console", u"c");
+    answer = s.Send("m", 1);
+  });
+  live.RunUntil([&] { return calls == 1; }, std::chrono::milliseconds(10));
+  sender.join();
+  EXPECT_EQ(answer, std::optional<bool>(true));
+  EXPECT_FALSE(std::filesystem::exists(base + ".window"));
+  EXPECT_FALSE(std::filesystem::exists(base + ".sock"));
+}
+
 TEST_F(WindowLookupTest, RegisteringSweepsLeftoversOfDeadProcesses) {
   pid_t child = Fork([] {
     new MessageWindow(u"Old", u"o", Accept);
