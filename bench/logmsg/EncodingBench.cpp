@@ -1,5 +1,5 @@
 // Encoding and decoding a realistic mix of messages, beside memcpy of the same
-// bytes. Run: build/bench/logmsg/bench_message_codec
+// bytes. Run: build/bench/logmsg/bench_encoding
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
