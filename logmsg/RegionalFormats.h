@@ -26,7 +26,7 @@ struct Currency {
 };
 
 // Shortest decimal form with at most 15 significant digits; exponent form
-// ("1.5E20", "1E-7") when the decimal exponent is below -5 or at least 15.
+// ("1.5E20", "1E-7") when the decimal exponent is below -4 or at least 15.
 // "NAN", "INF" and "-INF" for the special values.
 std::u16string FormatFloat(double value);
 std::u16string FormatCurrency(Currency value);
