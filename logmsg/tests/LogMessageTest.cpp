@@ -184,6 +184,8 @@ TEST(LogMessage, RoundTripKeepsEveryField) {
   EXPECT_EQ(r.Title(), u"smile=\U0001F600");
   EXPECT_EQ(r.Storage().Length(), 3u);
   EXPECT_EQ(r.Storage().Position(), 0);
+  // Stored logs hold millions of these: no spare room after decoding.
+  EXPECT_EQ(r.Storage().Bytes().capacity(), 3u);
 }
 
 TEST(LogMessage, TextIsCountedUtf8) {
