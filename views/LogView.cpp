@@ -1,5 +1,7 @@
 #include "views/LogView.h"
 
+#include <exception>
+
 #include "views/internal/ChainXml.h"
 
 TZRKLogView::TZRKLogView(std::u16string name, bool isRoot)
@@ -54,6 +56,18 @@ void TZRKLogView::SetAsXml(const IZRKXmlNodePtr& node) {
   FFlatView = node->GetBoolAttr(u"flatview", false);
   FVisibleSeparator = node->GetBoolAttr(u"visibleseparator", false);
   FVisibleCallStackReset = node->GetBoolAttr(u"visiblecallstackreset", false);
-  zrk_views::ReadChain(*node, *FFilterController);
-  FMarkers->SetAsXml(node->SelectSingleNode(u"markers"));
+  // A chain that cannot be read (a malformed subtype GUID) must not cost the
+  // markers: read everything, then report the first failure.
+  std::exception_ptr failure;
+  try {
+    zrk_views::ReadChain(*node, *FFilterController);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    FMarkers->SetAsXml(node->SelectSingleNode(u"markers"));
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
 }

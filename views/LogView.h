@@ -63,8 +63,9 @@ class TZRKLogView : public IZRKXMLSerializable {
   // form and a "markers" child; null when PersistView is off.
   IZRKXmlElementPtr GetAsXml() override;
   // Reads such an element: an absent switch reads false, an absent "filters"
-  // an empty chain, an absent "markers" no markers. PersistView, Root aside,
-  // and CurrentMethod are not touched.
+  // an empty chain, an absent "markers" no markers; PersistView and
+  // CurrentMethod are not touched. A chain that cannot be read raises, but
+  // only after everything else has been read.
   void SetAsXml(const IZRKXmlNodePtr& node) override;
 
  private:

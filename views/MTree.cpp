@@ -1,10 +1,12 @@
 #include "views/MTree.h"
 
+#include <exception>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "foundation/Utf.h"
 #include "views/LogView.h"
 #include "views/ViewCategory.h"
 
@@ -187,8 +189,21 @@ IZRKXmlElementPtr TZRKMTree::GetAsXml() {
   return views;
 }
 
+void TZRKMTree::NoteLoadProblem(const std::exception_ptr& failure, const std::u16string& where) {
+  std::u16string text = where + u": ";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    text += ostro::U16(e.what());
+  } catch (...) {
+    text += u"unknown error";
+  }
+  FLoadProblems.push_back(std::move(text));
+}
+
 void TZRKMTree::SetAsXml(const IZRKXmlNodePtr& node) {
   Clear();
+  FLoadProblems.clear();
   if (!node) return;
   struct Frame {
     IZRKXmlNodeListPtr Children;
@@ -215,13 +230,23 @@ void TZRKMTree::SetAsXml(const IZRKXmlNodePtr& node) {
       stack.push_back({child->ChildNodes(), 0, item});  // invalidates frame
     } else if (name == u"view") {
       auto view = std::make_unique<TZRKLogView>(u"", false);
-      view->SetAsXml(child);
+      std::exception_ptr failure;
+      try {
+        view->SetAsXml(child);
+      } catch (...) {
+        failure = std::current_exception();
+      }
       TZRKLogView* read = view.get();
       Add(parent, std::move(view));
       if (read->Root()) FRootView = read;
       if (OnViewLoaded) OnViewLoaded(*this, read);
+      if (failure) NoteLoadProblem(failure, u"View \"" + read->Name() + u"\"");
     } else if (OnLoadElement) {
-      OnLoadElement(*this, child, parent);
+      try {
+        OnLoadElement(*this, child, parent);
+      } catch (...) {
+        NoteLoadProblem(std::current_exception(), u"Element \"" + name + u"\"");
+      }
     }
   }
 }

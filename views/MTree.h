@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "views/MTreeItem.h"
 #include "views/XmlSerializable.h"
@@ -75,8 +77,13 @@ class TZRKMTree : public IZRKXMLSerializable {
   // A "views" element holding the categories and views in tree order; views
   // that are not persistent are left out.
   IZRKXmlElementPtr GetAsXml() override;
-  // Clears the tree and reads a "views" element (see GetAsXml).
+  // Clears the tree and reads a "views" element (see GetAsXml). An element
+  // that cannot be read whole (a chain with a malformed subtype GUID, a rule
+  // handler that raised) does not stop the reading: the object keeps what
+  // was read, stays in the tree, and the failure is listed in LoadProblems.
   void SetAsXml(const IZRKXmlNodePtr& node) override;
+  // What the last SetAsXml could not read, one text per element.
+  const std::vector<std::u16string>& LoadProblems() const { return FLoadProblems; }
 
   // Debug check of the tree's invariants: parent and child links agree, the
   // data index matches the items, views are leaves, the remembered root
@@ -87,10 +94,12 @@ class TZRKMTree : public IZRKXMLSerializable {
  private:
   TZRKMTreeItem* CheckParent(TZRKMTreeItem* parent, const char* what) const;
   bool Contains(const TZRKMTreeItem* item) const;
+  void NoteLoadProblem(const std::exception_ptr& failure, const std::u16string& where);
 
   std::unique_ptr<TZRKMTreeItem> FRoot;
   std::unordered_map<const IZRKXMLSerializable*, TZRKMTreeItem*> FItems;
   uint64_t FNextSerial = 1;
   TZRKViewCategory* FRootCategory = nullptr;
   TZRKLogView* FRootView = nullptr;
+  std::vector<std::u16string> FLoadProblems;
 };

@@ -1,5 +1,6 @@
 #include "views/MarkerList.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "views/LogColoredMarker.h"
@@ -76,6 +77,9 @@ IZRKXmlElementPtr TZRKMarkerList::GetAsXml() {
 void TZRKMarkerList::SetAsXml(const IZRKXmlNodePtr& node) {
   FItems.clear();
   if (!node) return;
+  // A marker whose chain cannot be read is kept with what was read, and the
+  // markers after it are still read; the first failure is reported at the end.
+  std::exception_ptr failure;
   IZRKXmlNodeListPtr children = node->ChildNodes();
   for (int i = 0; i < children->Count(); ++i) {
     IZRKXmlNodePtr child = children->Item(i);
@@ -85,7 +89,12 @@ void TZRKMarkerList::SetAsXml(const IZRKXmlNodePtr& node) {
       marker = std::make_unique<TZRKLogColoredMarker>();
     else
       marker = std::make_unique<TZRKLogBaseMarker>();
-    marker->SetAsXml(child);
+    try {
+      marker->SetAsXml(child);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
     FItems.push_back(std::move(marker));
   }
+  if (failure) std::rethrow_exception(failure);
 }

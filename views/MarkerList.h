@@ -45,7 +45,9 @@ class TZRKMarkerList : public IZRKXMLSerializable {
   // <markers> with one element per marker, in order.
   IZRKXmlElementPtr GetAsXml() override;
   // Empties the list, then reads every child element as a marker: coloured
-  // when it has a "color" attribute, a base marker otherwise.
+  // when it has a "color" attribute, a base marker otherwise. A marker whose
+  // chain cannot be read is kept with what was read and the error raised once
+  // every marker is in.
   void SetAsXml(const IZRKXmlNodePtr& node) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "views/TriggerList.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "views/LogApplicationTrigger.h"
@@ -99,10 +100,18 @@ void TZRKTriggerList::LoadElement(TZRKMTree& sender, const IZRKXmlNodePtr& node,
   if (!node || node->NodeName() != u"autoview") return;
   std::unique_ptr<TZRKLogBaseTrigger> rule = TZRKTriggerKinds::Create(node->GetAttr(u"trigger"));
   if (!rule) return;
-  rule->SetAsXml(node);
+  std::exception_ptr failure;
+  try {
+    rule->SetAsXml(node);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Kept even when its template view had a chain that could not be read, so
+  // that the rule is not lost when the file is written again.
   rule->SetViewsTree(&FTree);
   rule->SetRootCategory(parentItem ? parentItem->Category() : nullptr);
   FItems.push_back(std::move(rule));
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TZRKTriggerList::SaveElement(TZRKMTree& sender, const IZRKXmlElementPtr& node,

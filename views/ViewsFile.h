@@ -20,7 +20,8 @@ class TZRKViewsFile {
   static IZRKXmlDocumentPtr Build(TZRKMTree& tree, TZRKTriggerList* rules = nullptr);
   // Reads doc's "views" element into tree, which is cleared first; with
   // rules, the list is emptied and the rules of the file are read into it.
-  // A document without "settings"/"views" leaves the tree empty.
+  // A document without "settings"/"views" leaves the tree empty. Elements
+  // that could not be read whole are listed in tree.LoadProblems().
   static void Read(const IZRKXmlDocumentPtr& doc, TZRKMTree& tree,
                    TZRKTriggerList* rules = nullptr);
 

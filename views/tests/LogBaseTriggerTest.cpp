@@ -315,8 +315,8 @@ TEST(TriggerList, BuiltInRulesInClosingOrder) {
   TZRKMTree tree;
   auto builtIn = TZRKTriggerList::CreateBuiltIn(tree);
   const char16_t* templates[] = {u"Application %application%", u"Host %hostname%",
-                                 u"Session %session%",        u"Process %processid%",
-                                 u"Thread %threadid%",        u"User %user%"};
+                                 u"Session %session%",         u"Process %processid%",
+                                 u"Thread %threadid%",         u"User %user%"};
   ASSERT_EQ(builtIn->Count(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(builtIn->Item(i)->Template(), templates[i]);
   EXPECT_EQ(builtIn->Item(1)->GetDescription(), u"Computer name");

@@ -77,8 +77,13 @@ TEST(LogView, WrittenElementHoldsFiltersThenMarkers) {
   EXPECT_EQ(element->ChildNodes()->Item(0)->NodeName(), u"filters");
   EXPECT_EQ(element->ChildNodes()->Item(1)->NodeName(), u"markers");
   EXPECT_EQ(element->ChildNodes()->Item(1)->ChildNodes()->Count(), 0);
-  const char16_t* order[] = {u"name", u"root", u"autoscroll", u"autoexpand",
-                             u"flatview", u"visibleseparator", u"visiblecallstackreset"};
+  const char16_t* order[] = {u"name",
+                             u"root",
+                             u"autoscroll",
+                             u"autoexpand",
+                             u"flatview",
+                             u"visibleseparator",
+                             u"visiblecallstackreset"};
   ASSERT_EQ(element->AttrCount(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(element->AttrName(i), order[i]);
 }

@@ -14,8 +14,7 @@ namespace {
 class MTreeTest : public ::testing::Test {
  protected:
   TZRKMTreeItem* AddCategory(TZRKMTreeItem* parent, const char* caption) {
-    TZRKMTreeItem* item =
-        tree.Add(parent, std::make_unique<TZRKViewCategory>(ostro::U16(caption)));
+    TZRKMTreeItem* item = tree.Add(parent, std::make_unique<TZRKViewCategory>(ostro::U16(caption)));
     EXPECT_EQ(tree.CheckSanity(), "");
     return item;
   }
@@ -29,7 +28,8 @@ class MTreeTest : public ::testing::Test {
     std::string out;
     tree.ForEach([&out](TZRKMTreeItem& item) {
       out += std::to_string(item.Level());
-      out += item.Category() ? ostro::U8(item.Category()->Caption()) : ostro::U8(item.View()->Name());
+      out +=
+          item.Category() ? ostro::U8(item.Category()->Caption()) : ostro::U8(item.View()->Name());
       out += ' ';
       return true;
     });

@@ -63,10 +63,10 @@ class MarkerListTest : public ::testing::Test {
 TEST_F(MarkerListTest, FirstMarkerWhoseChainPassesActsAlone) {
   const MarkCase cases[] = {
       {"no marker takes it", u"plain line", -1, {}, 0},
-      {"first only announces, second would colour", u"warn: disk", 0, {}, 1},
-      {"clNone hides after announcing", u"secret stuff", 2, {"hide"}, 1},
+      {"first only announces, second would colour", u"warn: disk", 0, {"announce"}, 1},
+      {"clNone hides after announcing", u"secret stuff", 2, {"announce", "hide"}, 1},
       {"colour shows the line with its own background", u"blue sky", 3, {"show", "color"}, 0},
-      {"earlier marker wins over later", u"warn blue", 0, {}, 1},
+      {"earlier marker wins over later", u"warn blue", 0, {"announce"}, 1},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -75,11 +75,15 @@ TEST_F(MarkerListTest, FirstMarkerWhoseChainPassesActsAlone) {
     spec.Title = c.Title;
     auto message = MakeMessage(spec);
     FakeLine line(*message);
+    announcer.Log = &line.Calls;
     TZRKLogBaseMarker* acting = list.MarkItem(line, &announcer);
     EXPECT_EQ(acting, c.Acting < 0 ? nullptr : list.GetMarker(c.Acting));
     EXPECT_EQ(line.Calls, c.Calls);
     ASSERT_EQ(announcer.Entries.size(), c.Announced);
-    if (c.Announced) EXPECT_EQ(announcer.Entries[0].Text, c.Title);
+    if (c.Announced) {
+      EXPECT_EQ(announcer.Entries[0].Text, c.Title);
+    }
+    announcer.Log = nullptr;
   }
 }
 

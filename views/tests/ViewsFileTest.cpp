@@ -28,7 +28,9 @@ std::string ReadBytes(const std::string& path) {
   return out.str();
 }
 
-std::string ExpectedPath() { return std::string(OSTRO_SOURCE_DIR) + "/views/tests/data/zrkviews_expected.xml"; }
+std::string ExpectedPath() {
+  return std::string(OSTRO_SOURCE_DIR) + "/views/tests/data/zrkviews_expected.xml";
+}
 
 std::unique_ptr<TZRKLogColoredMarker> Colored(const char16_t* name, bool announced, uint32_t color,
                                               const char16_t* chain) {
@@ -61,7 +63,8 @@ class ViewsFileTest : public ::testing::Test {
                                u"SELECT FROM TZRKLogMessage WHERE LogLevel GREATER \"1000\" "));
     auto trace = std::make_unique<TZRKLogBaseMarker>();
     trace->SetName(u"Trace");
-    trace->FilterController().SetAsString(u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"trace\"");
+    trace->FilterController().SetAsString(
+        u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"trace\"");
     all->Markers().Add(std::move(trace));
     tree.SetRootView(all.get());
     tree.Add(views, std::move(all));
@@ -101,8 +104,8 @@ class ViewsFileTest : public ::testing::Test {
     perProcess->SetTemplate(u"Process %processid%");
     perProcess->SetViewsTree(&tree);
     perProcess->SetRootCategory(servers->Category());
-    perProcess->View().Markers().Add(
-        Colored(u"Hidden", false, clNone, u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"noise\""));
+    perProcess->View().Markers().Add(Colored(
+        u"Hidden", false, clNone, u"SELECT FROM TZRKLogMessage WHERE Title CONTAINS \"noise\""));
     perProcess->View().Markers().Add(Colored(u"Sys", false, 0xFF000005, u""));
     rules.Add(std::move(perProcess));
     ASSERT_EQ(tree.CheckSanity(), "");
@@ -228,8 +231,8 @@ TEST(ViewsFileRead, AbsentAttributesReadAsFalseEmptyOrZero) {
   TZRKLogView* v = tree.Item(0)->View();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->Name(), u"");
-  for (bool flag : {v->Root(), v->AutoScroll(), v->AutoExpand(), v->FlatView(), v->VisibleSeparator(),
-                    v->VisibleCallStackReset()})
+  for (bool flag : {v->Root(), v->AutoScroll(), v->AutoExpand(), v->FlatView(),
+                    v->VisibleSeparator(), v->VisibleCallStackReset()})
     EXPECT_FALSE(flag);
   EXPECT_TRUE(v->PersistView());
   ASSERT_EQ(v->Markers().Count(), 3);
@@ -271,11 +274,15 @@ TEST(ViewsFileRead, SwitchesReadFromTheirOwnAttribute) {
       IZRKXmlDocumentPtr doc = Parse(xml.c_str());
       TZRKLogView view(u"x", false);
       view.SetAsXml(doc->DocumentElement());
-      const bool expected = std::u16string_view(value) == u"1" || std::u16string_view(value) == u"true" ||
+      const bool expected = std::u16string_view(value) == u"1" ||
+                            std::u16string_view(value) == u"true" ||
                             std::u16string_view(value) == u"7";
       EXPECT_EQ((view.*row.Get)(), expected) << ostro::U8(value);
-      for (const Row& other : rows)
-        if (other.Get != row.Get) EXPECT_FALSE((view.*other.Get)());
+      for (const Row& other : rows) {
+        if (other.Get != row.Get) {
+          EXPECT_FALSE((view.*other.Get)());
+        }
+      }
     }
   }
 }
@@ -418,6 +425,48 @@ TEST_F(ViewsFileTest, LoadingTwiceDoesNotDuplicateRules) {
   TZRKViewsFile::Load(path, reread, &rereadRules);
   EXPECT_EQ(rereadRules.Count(), 2);
   EXPECT_EQ(reread.CheckSanity(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// One unreadable chain (a malformed subtype GUID) costs neither the markers
+// after it, nor the views and rules after it: everything is read, kept, and
+// the problem listed.
+TEST(ViewsFileRead, UnreadableChainDoesNotStopTheReading) {
+  const char16_t* bad =
+      u"<filters><![CDATA[SELECT FROM TZRKLogMessage WHERE MessageSubType EQUAL \"{bad}\" "
+      u"]]></filters>";
+  std::u16string xml = u"<settings><views><category caption=\"A\">";
+  xml += u"<autoview name=\"r\" trigger=\"User name\"><view>";
+  xml += bad;
+  xml += u"<markers/></view></autoview>";
+  xml += u"<view name=\"broken\">";
+  xml += bad;
+  xml += u"<markers><marker name=\"m1\">";
+  xml += bad;
+  xml += u"</marker><marker name=\"m2\" color=\"5\"><filters/></marker></markers></view>";
+  xml += u"<view name=\"after\"><filters/><markers/></view>";
+  xml += u"</category></views></settings>";
+  TZRKMTree tree;
+  TZRKTriggerList rules(tree);
+  TZRKViewsFile::Read(Parse(xml.c_str()), tree, &rules);
+  EXPECT_EQ(tree.CheckSanity(), "");
+  ASSERT_EQ(tree.Item(0)->Count(), 2u);
+  TZRKLogView* broken = tree.Item(0)->Child(0)->View();
+  EXPECT_EQ(broken->Name(), u"broken");
+  ASSERT_EQ(broken->Markers().Count(), 2);
+  EXPECT_EQ(broken->Markers().GetMarker(1)->Name(), u"m2");
+  EXPECT_EQ(tree.Item(0)->Child(1)->View()->Name(), u"after");
+  EXPECT_EQ(rules.Count(), 1);
+  ASSERT_EQ(tree.LoadProblems().size(), 2u);
+  EXPECT_EQ(tree.LoadProblems()[0].rfind(u"Element \"autoview\": ", 0), 0u);
+  EXPECT_EQ(tree.LoadProblems()[1].rfind(u"View \"broken\": ", 0), 0u);
+
+  // A clean reading forgets the old problems.
+  TZRKViewsFile::Read(Parse(u"<settings><views/></settings>"), tree, &rules);
+  EXPECT_TRUE(tree.LoadProblems().empty());
 }
 
 }  // namespace

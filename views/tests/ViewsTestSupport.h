@@ -71,9 +71,13 @@ class FakeAnnouncer : public IZRKAnnouncer {
   }
   void Announce(std::u16string_view text, int image) override {
     Entries.push_back({std::u16string(text), image});
+    if (Log) Log->push_back("announce");
   }
 
   ostro::Guid ImagedSubtype;
+  // When set, announcements are also noted here (a line's Calls), so that
+  // their order against the line's changes shows.
+  std::vector<std::string>* Log = nullptr;
   std::vector<Entry> Entries;
 };
 
