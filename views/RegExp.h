@@ -32,7 +32,7 @@
 #include <string_view>
 
 namespace ostro::regexp {
-class Program;
+struct Program;
 struct Matcher;
 }  // namespace ostro::regexp
 

@@ -1,0 +1,103 @@
+// The compiled form of a pattern: instructions for the backtracking matcher,
+// the character classes and literals they refer to, and what the search
+// loop knows before running them (anchoring, a literal prefix, the set of
+// characters a match can start with).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostro::regexp {
+
+enum Op : uint8_t {
+  kMatch,
+  kChar,   // a: the code unit
+  kCharI,  // a: the folded code unit, compared with the folded input
+  kStr,    // a: index into Strings
+  kStrI,   // a: index into Strings (folded)
+  kAny,    // any code unit
+  kAnyNL,  // any code unit but a line separator
+  kClass,  // a: index into Classes
+  kBol,    // start of input
+  kEol,    // end of input
+  kBolM,   // start of input or of a line
+  kEolM,   // end of input or of a line
+  kWordB,
+  kNotWordB,
+  kSave,       // a: slot
+  kSplit,      // go to a, on failure to b
+  kJmp,        // a: target
+  kRepSimple,  // a single-code-unit item repeated: item op, a item arg, b min, c max
+  kLoopInit,   // reg: loop register
+  kLoop,       // reg, a min, b max, c exit, flag greedy
+  kBackref,    // a: group
+  kBackrefI,   // a: group
+  kLookBegin,
+  kLookEnd,
+  kFail,
+};
+
+inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+
+struct Inst {
+  Op op;
+  uint8_t flag = 0;   // kLoop, kRepSimple: greedy
+  uint8_t item = 0;   // kRepSimple: the item's op (kChar, kCharI, kAny, kAnyNL, kClass)
+  uint16_t reg = 0;   // kLoopInit, kLoop: loop register
+  int32_t hint = -1;  // kRepSimple: the code unit the continuation must start with, or -1
+  uint32_t a = 0;
+  uint32_t b = 0;
+  uint32_t c = 0;
+};
+
+// A set of code units: ASCII as a bitmap, the rest as sorted inclusive ranges.
+class CharClass {
+ public:
+  bool Has(char16_t c) const {
+    if (c < 128) return (Ascii[c >> 6] >> (c & 63)) & 1;
+    return HasWide(c);
+  }
+  bool HasWide(char16_t c) const;
+  bool AnyWide() const { return !Wide.empty(); }
+
+  uint64_t Ascii[2] = {0, 0};
+  std::vector<char16_t> Wide;  // lo, hi pairs, all >= 128, ascending
+};
+
+struct Program {
+  std::vector<Inst> Code;
+  std::vector<CharClass> Classes;
+  std::vector<std::u16string> Strings;
+  int GroupCount = 0;  // capturing groups
+  int LoopCount = 0;   // loop registers
+
+  // Search accelerators.
+  bool AnchoredStart = false;  // a match can only start at the input's start
+  std::u16string Prefix;       // every match starts with this (folded when PrefixFold)
+  bool PrefixFold = false;
+  bool PureLiteral = false;  // the pattern is exactly Prefix, with no groups
+  bool HasFirstSet = false;  // FirstAscii/FirstWide restrict where a match starts
+  uint64_t FirstAscii[2] = {0, 0};
+  bool FirstWide = false;
+
+  size_t SlotCount() const { return 32 + 2 * static_cast<size_t>(LoopCount); }
+};
+
+// Compiles `pattern` with the modifier bits of TZRKRegExp (i 1, s 2, g 4, m 8,
+// x 16); throws EZRKRegExprError.
+void CompileProgram(std::u16string_view pattern, uint8_t modifiers, Program& out);
+
+// Simple case folding of one code unit.
+char16_t Fold(char16_t c);
+// Whether a code unit is a line separator (\n \r U+0085 U+2028 U+2029).
+inline bool IsLineSep(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+// Whether a code unit is a word character (\w).
+bool IsWordChar(char16_t c);
+
+[[noreturn]] void ThrowError(int code, int position);
+
+}  // namespace ostro::regexp
