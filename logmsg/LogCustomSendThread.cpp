@@ -17,11 +17,27 @@ void TZRKLogCustomSendThread::WaitFor() {
   if (FThread.joinable()) FThread.join();
 }
 
+bool TZRKLogCustomSendThread::WaitHandled(uint64_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(FProgressLock);
+  auto reached = [&] { return FHandled >= count || FEnded; };
+  if (timeout.count() > 0)
+    FProgress.wait_for(lock, timeout, reached);
+  else
+    FProgress.wait(lock, reached);
+  return FHandled >= count;
+}
+
 void TZRKLogCustomSendThread::Execute() {
   for (;;) {
     std::unique_ptr<TZRKLogMessage> item;
     if (!FBuffer.GetItem(item) || !item) break;
     SendOne(std::move(item));
+    std::lock_guard lock(FProgressLock);
+    ++FHandled;
+    FProgress.notify_all();
   }
   Finish();
+  std::lock_guard lock(FProgressLock);
+  FEnded = true;
+  FProgress.notify_all();
 }

@@ -6,7 +6,11 @@
 // becomes unusable, and calls Finish() on its way out.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class TZRKLogMessage;
@@ -25,6 +29,10 @@ class TZRKLogCustomSendThread {
   // Waits until the thread has ended. The thread ends only after it has taken
   // the stop mark or the queue was reset.
   void WaitFor();
+  // Waits until `count` items have been taken from the queue and handled, or
+  // the thread has ended, or the time-out (zero: none) has passed. True when
+  // the count was reached.
+  bool WaitHandled(uint64_t count, std::chrono::milliseconds timeout);
 
  protected:
   // Delivers one message and frees it, whatever the outcome; true when it was
@@ -38,4 +46,8 @@ class TZRKLogCustomSendThread {
 
   TZRKThreadBuffer& FBuffer;
   std::thread FThread;
+  std::mutex FProgressLock;
+  std::condition_variable FProgress;
+  uint64_t FHandled = 0;
+  bool FEnded = false;
 };

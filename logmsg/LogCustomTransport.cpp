@@ -50,6 +50,16 @@ bool TZRKLogCustomTransport::SendMsg(std::unique_ptr<TZRKLogMessage>& message) {
   return buffer->PutItem(message);
 }
 
+bool TZRKLogCustomTransport::Flush(std::chrono::milliseconds timeout) {
+  TZRKThreadBuffer* buffer = FReadyBuffer.load(std::memory_order_acquire);
+  if (!buffer) {
+    std::lock_guard lock(FThreadLock);
+    return !FSendThread && !FSetupFailed;
+  }
+  // The send thread exists as long as the buffer is published.
+  return FSendThread->WaitHandled(buffer->PutCount(), timeout);
+}
+
 void TZRKLogCustomTransport::StopSendThread() {
   std::lock_guard lock(FThreadLock);
   FStopped = true;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,12 @@ class TZRKLogCustomTransport : public IZRKLogTransport {
 
   std::u16string Parameters() const { return GetParameters(); }
   void SetParametersText(std::u16string_view text) { SetParameters(text); }
+
+  // Waits until every message accepted before the call has been handed over
+  // (or dropped) by the send thread. Zero time-out: no limit. True when that
+  // happened; false on time-out or when the queue is no longer usable. A
+  // transport that never took a message is flushed at once.
+  bool Flush(std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
   // Whether the send thread exists (it is created by the first accepted message).
   bool HasSendThread() const;

@@ -1,7 +1,6 @@
 #include "logmsg/LogPatternLayout.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -9,8 +8,8 @@
 #include "logmsg/LogException.h"
 #include "logmsg/LogLevel.h"
 #include "logmsg/LogMessage.h"
+#include "logmsg/RegionalFormats.h"
 #include "logmsg/internal/ParameterText.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -46,20 +45,6 @@ void AppendHex8(std::u16string& out, uint32_t v) {
   for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(v >> shift) & 0xF];
 }
 
-// The producer's fixed date and time form: "yyyy-mm-dd hh:nn:ss", the time
-// left out when it is exactly midnight.
-void AppendDateTime(std::u16string& out, double days) {
-  if (!std::isfinite(days)) return;
-  int ms = 0;
-  std::tm t = ostro::platform::LocalFromDayCount(days, &ms);
-  char buf[64];
-  int n =
-      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  if (t.tm_hour != 0 || t.tm_min != 0 || t.tm_sec != 0 || ms != 0)
-    n += std::snprintf(buf + n, sizeof buf - n, " %02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-  for (int i = 0; i < n && buf[i]; ++i) out += static_cast<char16_t>(buf[i]);
-}
-
 bool IsAsciiLetter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
@@ -76,7 +61,8 @@ bool TokenIs(std::u16string_view token, std::u16string_view name) {
 
 void AppendToken(std::u16string& out, std::u16string_view token, const TZRKLogMessage& m) {
   if (TokenIs(token, u"datetime")) {
-    AppendDateTime(out, m.DateTimeSent());
+    // The producer's one fixed regional form, which the console reads back.
+    if (std::isfinite(m.DateTimeSent())) out += ostro::regional::FormatDateTime(m.DateTimeSent());
   } else if (TokenIs(token, u"processid")) {
     AppendHex8(out, m.ProcessId());
   } else if (TokenIs(token, u"threadid")) {
@@ -99,10 +85,12 @@ void AppendToken(std::u16string& out, std::u16string_view token, const TZRKLogMe
 
 }  // namespace
 
-void TZRKLogPatternLayout::SetLevelNameLookup(LevelNameLookup lookup) {
+TZRKLogPatternLayout::LevelNameLookup TZRKLogPatternLayout::SetLevelNameLookup(
+    LevelNameLookup lookup) {
   auto slot = lookup ? std::make_shared<const LevelNameLookup>(std::move(lookup)) : nullptr;
   std::lock_guard lock(LookupLock());
-  LookupSlot() = std::move(slot);
+  std::swap(LookupSlot(), slot);
+  return slot ? *slot : LevelNameLookup();
 }
 
 void TZRKLogPatternLayout::SetParameters(std::u16string_view text) {

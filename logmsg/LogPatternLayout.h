@@ -42,8 +42,9 @@ class TZRKLogPatternLayout : public TZRKLogCustomTextLayout {
 
   // Where %level looks names up. The manager installs its own lookup when it
   // starts; until then (and after SetLevelNameLookup(nullptr)) the eight
-  // predefined levels are used. Safe to call from any thread.
-  static void SetLevelNameLookup(LevelNameLookup lookup);
+  // predefined levels are used. Returns the lookup it replaces (empty for the
+  // default). Safe to call from any thread.
+  static LevelNameLookup SetLevelNameLookup(LevelNameLookup lookup);
 
  private:
   std::u16string FPattern;

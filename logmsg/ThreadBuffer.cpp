@@ -25,6 +25,7 @@ bool TZRKThreadBuffer::SetSize(int32_t n) {
   FReadIndex = FWriteIndex = 0;
   FFreeCount = size - 1;
   FUsedCount = 0;
+  FPutCount = 0;
   FInitialized = true;
   return true;
 }
@@ -37,6 +38,7 @@ bool TZRKThreadBuffer::PutItem(std::unique_ptr<TZRKLogMessage>& item) {
   FWriteIndex = (FWriteIndex + 1) % FSize;
   --FFreeCount;
   ++FUsedCount;
+  ++FPutCount;
   lock.unlock();
   FItemAvailable.notify_one();
   return true;
@@ -81,6 +83,11 @@ void TZRKThreadBuffer::ResetState() {
   }
   FRoomAvailable.notify_all();
   FItemAvailable.notify_all();
+}
+
+uint64_t TZRKThreadBuffer::PutCount() const {
+  std::lock_guard lock(FLock);
+  return FPutCount;
 }
 
 bool TZRKThreadBuffer::Initialized() const {

@@ -42,6 +42,10 @@ class TZRKThreadBuffer {
   // Marks the ring unusable, frees the queued items and wakes every waiter.
   void ResetState();
 
+  // How many items have been put since SetSize: the queue position the next
+  // put takes.
+  uint64_t PutCount() const;
+
   bool Initialized() const;
   int32_t Size() const;
 
@@ -56,4 +60,5 @@ class TZRKThreadBuffer {
   int32_t FWriteIndex = 0;
   int32_t FFreeCount = 0;
   int32_t FUsedCount = 0;
+  uint64_t FPutCount = 0;
 };

@@ -249,3 +249,20 @@ TEST(LogCustomTransport, ManyProducersAllArriveInPerThreadOrder) {
     ++next[p];
   }
 }
+
+TEST(LogCustomTransport, FlushWaitsForEverythingAcceptedBefore) {
+  Sink sink;
+  FakeTransport t(sink);
+  EXPECT_TRUE(t.Flush()) << "nothing sent yet";
+  t.SetActive(true);
+  sink.gateOpen = false;
+  for (uint32_t i = 0; i < 3; ++i) {
+    auto m = Msg(i);
+    ASSERT_TRUE(t.SendMsg(m));
+  }
+  sink.WaitForWaiting();
+  EXPECT_FALSE(t.Flush(std::chrono::milliseconds(20))) << "the send thread is held";
+  sink.Open();
+  EXPECT_TRUE(t.Flush());
+  EXPECT_EQ(sink.Count(), 3u);
+}

@@ -92,11 +92,14 @@ TEST(PatternLayout, LevelIsTheRegisteredName) {
 TEST(PatternLayout, LevelLookupCanBeReplaced) {
   TZRKLogMessage m;
   m.SetLogLevel(777);
-  TZRKLogPatternLayout::SetLevelNameLookup(
+  auto previous = TZRKLogPatternLayout::SetLevelNameLookup(
       [](uint32_t v) { return v == 777 ? std::u16string(u"Custom") : std::u16string(); });
   EXPECT_EQ(Expand(u"%level", m), "Custom\r\n");
   TZRKLogPatternLayout::SetLevelNameLookup(nullptr);
-  EXPECT_EQ(Expand(u"%level", m), "\r\n");
+  EXPECT_EQ(Expand(u"%level", m), "\r\n") << "the predefined levels have no 777";
+  m.SetLogLevel(1000);
+  EXPECT_EQ(Expand(u"%level", m), "Warning\r\n");
+  TZRKLogPatternLayout::SetLevelNameLookup(std::move(previous));
 }
 
 TEST(PatternLayout, MidnightLeavesTheTimeOut) {
