@@ -44,6 +44,54 @@ struct TZRKPropertyInfo {
   int64_t Default = 0;
   bool Stored = true;
   bool Writable = true;
+
+  // Shorthands for the common kinds.
+  static TZRKPropertyInfo OfInteger(std::u16string name, int64_t value) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkInteger;
+    p.Ordinal = value;
+    return p;
+  }
+  static TZRKPropertyInfo OfFloat(std::u16string name, double value) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkFloat;
+    p.Float = value;
+    return p;
+  }
+  static TZRKPropertyInfo OfString(std::u16string name, std::u16string value) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkString;
+    p.Text = std::move(value);
+    return p;
+  }
+  static TZRKPropertyInfo OfEnumeration(std::u16string name, const TZRKEnumType& type,
+                                        int64_t value) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkEnumeration;
+    p.EnumType = &type;
+    p.Ordinal = value;
+    return p;
+  }
+  static TZRKPropertyInfo OfSet(std::u16string name, const TZRKEnumType& elementType,
+                                uint64_t members) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkSet;
+    p.EnumType = &elementType;
+    p.Ordinal = static_cast<int64_t>(members);
+    return p;
+  }
+  static TZRKPropertyInfo OfObject(std::u16string name, const IZRKPublished* object) {
+    TZRKPropertyInfo p;
+    p.Name = std::move(name);
+    p.Kind = pkObject;
+    p.Object = object;
+    return p;
+  }
 };
 
 class IZRKPublished {
