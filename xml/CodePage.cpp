@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "foundation/Utf.h"
-
 namespace ostro::xml {
 namespace {
 
@@ -113,9 +111,36 @@ const CodePage* FindCodePage(std::string_view name) {
 
 void EncodeText(std::u16string_view text, const XmlEncoding& encoding, std::string& out) {
   switch (encoding.kind) {
-    case XmlEncodingKind::Utf8:
-      AppendUtf16AsUtf8(text, out);
+    case XmlEncodingKind::Utf8: {
+      // The writer leaves no unpaired surrogate, so pairs need no checks.
+      size_t need = 0;
+      for (char16_t c : text)
+        need += c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xDC00 && c <= 0xDFFF) ? 1 : 3;
+      size_t at = out.size();
+      out.resize(at + need);
+      char* p = out.data() + at;
+      for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c < 0x80) {
+          *p++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+          *p++ = static_cast<char>(0xC0 | (c >> 6));
+          *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+          *p++ = static_cast<char>(0xF0 | (c >> 18));
+          *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+          *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+          *p++ = static_cast<char>(0xE0 | (c >> 12));
+          *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+      }
+      out.resize(static_cast<size_t>(p - out.data()));
       break;
+    }
     case XmlEncodingKind::Utf16LE: {
       size_t at = out.size();
       out.resize(at + text.size() * 2);

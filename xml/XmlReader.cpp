@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Utf.h"
 #include "xml/internal/CodePage.h"
 
 namespace ostro::xml {
@@ -29,9 +28,46 @@ bool AllBlank(const std::string& s) {
   return true;
 }
 
+// Appends UTF-8 that expat has already checked: ASCII is copied through, the
+// rest decoded without further checks.
+void Widen(std::string_view utf8, std::u16string& out) {
+  const size_t at = out.size();
+  out.resize(at + utf8.size());
+  char16_t* p = out.data() + at;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = s + utf8.size();
+  while (s < end) {
+    const unsigned c = *s;
+    if (c < 0x80) {
+      *p++ = static_cast<char16_t>(c);
+      ++s;
+    } else if (c < 0xE0 && s + 1 < end) {
+      *p++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[1] & 0x3F));
+      s += 2;
+    } else if (c < 0xF0 && s + 2 < end) {
+      *p++ = static_cast<char16_t>(((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+      s += 3;
+    } else if (s + 3 < end) {
+      const uint32_t cp =
+          ((c & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+      *p++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *p++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      s += 4;
+    } else {
+      *p++ = 0xFFFD;  // cut short: cannot come from expat
+      break;
+    }
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+}
+
+void Widen(const char* utf8, std::u16string& out) {
+  Widen(std::string_view(utf8), out);
+}
+
 std::u16string Wide(const char* utf8) {
   std::u16string out;
-  AppendUtf8AsUtf16(utf8, out);
+  Widen(utf8, out);
   return out;
 }
 
@@ -77,7 +113,7 @@ struct XmlReader::State {
       size_t end = run.size();
       while (end > 0 && IsBlank(run[end - 1])) --end;
       auto text = NewCharNode(xntText, {}, {});
-      AppendUtf8AsUtf16(std::string_view(run.data(), end), text->value);
+      Widen(std::string_view(run.data(), end), text->value);
       Add(std::move(text));
     }
     run.clear();
@@ -105,11 +141,14 @@ struct XmlReader::State {
         return;
       }
       auto e = NewElement({});
-      AppendUtf8AsUtf16(name, e->name);
+      Widen(name, e->name);
+      size_t count = 0;
+      while (atts[count]) count += 2;
+      e->attrs.reserve(count / 2);
       for (const XML_Char** a = atts; *a; a += 2) {
         XmlAttr attr;
-        AppendUtf8AsUtf16(a[0], attr.name);
-        AppendUtf8AsUtf16(a[1], attr.value.text);
+        Widen(a[0], attr.name);
+        Widen(a[1], attr.value.text);
         e->attrs.push_back(std::move(attr));
       }
       XmlNodeCore* raw = e.get();
@@ -127,7 +166,7 @@ struct XmlReader::State {
         if (!AllBlank(s->run)) {
           size_t end = s->run.size();
           while (end > 0 && IsBlank(s->run[end - 1])) --end;
-          AppendUtf8AsUtf16(std::string_view(s->run.data(), end), e->value);
+          Widen(std::string_view(s->run.data(), end), e->value);
         }
         s->run.clear();
       } else {
@@ -164,11 +203,11 @@ struct XmlReader::State {
     s->Guard([&] {
       s->inSection = false;
       if (s->sectionTarget) {
-        AppendUtf8AsUtf16(s->section, s->sectionTarget->value);
+        Widen(s->section, s->sectionTarget->value);
         s->joinTo = s->sectionTarget;
       } else {
         auto node = NewCharNode(xntCData, {}, {});
-        AppendUtf8AsUtf16(s->section, node->value);
+        Widen(s->section, node->value);
         s->joinTo = node.get();
         s->Add(std::move(node));
       }
