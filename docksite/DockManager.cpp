@@ -161,27 +161,37 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
   for (int i = 0; i < children->Count(); ++i) {
     IZRKXmlNodePtr node = children->Item(i);
     if (node->NodeType() != xntElement || node->NodeName() != u"site") continue;
+    // Sites are resolved before they are read: a site nobody knows is skipped
+    // whatever it holds.
     TZRKSiteRecord rec;
-    const std::string error = ReadSiteElement(*node, FPersistFloatSize, rec);
     TZRKDockSite* site = nullptr;
     TZRKFloatingForm* form = nullptr;
+    QRect floatBounds;
+    rec.Floating = node->GetBoolAttr(u"floating", false);
+    if (!rec.Floating) {
+      site = qobject_cast<TZRKDockSite*>(FindComp(QString::fromStdU16String(node->GetAttr(u"id"))));
+      if (!site) continue;
+    }
+    const std::string error = ReadSiteElement(*node, FPersistFloatSize, rec);
     if (rec.Floating) {
       form = new TZRKFloatingForm(this, HostWindow());
       site = form->Site();
-      const TZRKRect bounds = MoveIntoWorkArea({rec.Left, rec.Top, rec.Width, rec.Height}, [&] {
-        const QRect w = NearestWorkArea(QRect(rec.Left, rec.Top, rec.Width, rec.Height));
-        return TZRKRect{w.left(), w.top(), w.width(), w.height()};
-      }());
-      form->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-    } else {
-      site = qobject_cast<TZRKDockSite*>(FindComp(QString::fromStdU16String(rec.Id)));
+      const QRect work = NearestWorkArea(QRect(rec.Left, rec.Top, rec.Width, rec.Height));
+      const TZRKRect bounds =
+          MoveIntoWorkArea({rec.Left, rec.Top, rec.Width, rec.Height},
+                           {work.left(), work.top(), work.width(), work.height()});
+      floatBounds = QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+      form->setGeometry(floatBounds);
     }
     if (site) {
       site->LoadRecord(rec, resolve, FPersistFloatSize);
-      if (form && !form->isVisible() && !site->Panels().empty()) {
+      if (form && !site->Panels().empty()) {
         bool anyShown = false;
         for (TZRKDockPanel* p : site->Panels()) anyShown = anyShown || p->PanelVisible();
+        // Placed again once shown: a window placed before it is first shown may
+        // be taken by its frame instead of its client area.
         if (anyShown) form->show();
+        form->setGeometry(floatBounds);
       }
       if (form && site->Panels().empty()) form->deleteLater();
       if (form && OnFloatingSiteCreated) OnFloatingSiteCreated(this, site);
@@ -219,6 +229,7 @@ TZRKDockSite* TZRKDockManager::FloatPanel(TZRKDockPanel* panel, const QRect& scr
   site->DockPanel(panel, nullptr, TZRKDockAlign::daClient);
   if (!visible) panel->SetPanelVisible(true);
   form->show();
+  form->setGeometry(screenRect);
   site->ActivatePanel(panel);
   return site;
 }

@@ -79,7 +79,7 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
       q.setTop(q.top() + m.TabHeight);
       return FromQ(q);
     }
-    const TZRKDockZone* active = tabs->ActiveChild();
+    const TZRKDockZone* active = DisplayedPage(tabs);
     if (active && active->Panel() && active->Panel()->ShowCaption())
       q.setTop(q.top() + m.CaptionHeight);
     int shown = 0;
@@ -155,6 +155,12 @@ class TZRKDockSite::SlideHost : public QWidget {
     }
     return {};
   }
+  int ButtonAt(const QPoint& pos) const {
+    for (TZRKPanelBtnKind k :
+         {TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbClose})
+      if (Button(k).contains(pos)) return static_cast<int>(k);
+    return -1;
+  }
   void Arrange() {
     if (!Panel) return;
     QRect c = Content();
@@ -214,10 +220,7 @@ class TZRKDockSite::SlideHost : public QWidget {
       if (Panel) Panel->SetHiddenSize(g.width(), g.height());
       return;
     }
-    int hot = -1;
-    for (TZRKPanelBtnKind k :
-         {TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbClose})
-      if (Button(k).contains(pos)) hot = static_cast<int>(k);
+    const int hot = ButtonAt(pos);
     const bool hotSplitter = Splitter().contains(pos);
     setCursor(hotSplitter
                   ? (Side == TZRKSide::sdLeft || Side == TZRKSide::sdRight ? Qt::SplitHCursor
@@ -237,6 +240,7 @@ class TZRKDockSite::SlideHost : public QWidget {
       FGrab = pos;
       return;
     }
+    FHotButton = ButtonAt(pos);
     FDownButton = FHotButton;
     if (Panel) Panel->setFocus(Qt::MouseFocusReason);
     update();
@@ -246,7 +250,7 @@ class TZRKDockSite::SlideHost : public QWidget {
     const int down = FDownButton;
     FDownButton = -1;
     update();
-    if (down >= 0 && down == FHotButton && Panel) {
+    if (down >= 0 && down == ButtonAt(e->position().toPoint()) && Panel) {
       const auto kind = static_cast<TZRKPanelBtnKind>(down);
       if (kind == TZRKPanelBtnKind::pbMenu)
         FSite->ShowPanelMenu(Panel, mapToGlobal(Button(kind).bottomLeft()));
@@ -284,15 +288,11 @@ TZRKDockSite::TZRKDockSite(QWidget* parent, TZRKDockManager* manager)
 
 TZRKDockSite::~TZRKDockSite() {
   if (FSlideAnim) FSlideAnim->stop();
-  // Panels outlive the site: they go back to their owners instead of being
-  // freed with the site's children.
-  for (TZRKDockPanel* p : Panels()) {
-    p->FSite = nullptr;
-    if (p->parentWidget() == this || (FSlideHost && p->parentWidget() == FSlideHost)) {
-      p->hide();
-      p->setParent(p->Owner() && p->Owner() != window() ? p->Owner() : nullptr);
-    }
-  }
+  // Sites go away with their form (or, floating, when their program's window
+  // does); panels still inside go with them as ordinary children, without
+  // calling back into a site that is half gone.
+  for (TZRKDockPanel* p : Panels()) p->FSite = nullptr;
+  if (FSlidPanel) FSlidPanel->FSite = nullptr;
   FRoot.reset();
   if (FManager) FManager->UnregisterSite(this);
 }
@@ -851,6 +851,9 @@ void TZRKDockSite::AddPinParts(const QRect& area) {
 }
 
 void TZRKDockSite::LayoutParts() {
+  // A site that is not shown has no real size yet; laying it out would squeeze
+  // the sizes it was given (a layout applied before the window appears).
+  if (!isVisible()) return;
   FCaptions.clear();
   FStrips.clear();
   FPins.clear();
@@ -870,7 +873,7 @@ void TZRKDockSite::LayoutParts() {
       });
       FSizing->Layout(FMaximized, FromQ(FClient));
     }
-    AddZoneParts(FRoot.get());
+    AddZoneParts(FMaximized && FSizing->Shown(FMaximized) ? FMaximized : FRoot.get());
   }
   for (TZRKDockPanel* p : Panels()) {
     if (p == FSlidPanel) continue;
@@ -941,7 +944,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
   switch (zone->Kind()) {
     case TZRKZoneKind::zkTabs: {
       const bool doc = IsDocumentGroup(zone);
-      TZRKDockZone* active = zone->ActiveChild();
+      TZRKDockZone* active = FSizing->DisplayedPage(zone);
       if (doc) {
         addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
       } else {
@@ -1177,7 +1180,8 @@ void TZRKDockSite::paintEvent(QPaintEvent*) {
   }
   for (size_t i = 0; i < FStrips.size(); ++i) {
     const StripPart& s = FStrips[i];
-    TZRKDockZone* active = s.Zone->Kind() == TZRKZoneKind::zkTabs ? s.Zone->ActiveChild() : s.Zone;
+    TZRKDockZone* active =
+        s.Zone->Kind() == TZRKZoneKind::zkTabs ? FSizing->DisplayedPage(s.Zone) : s.Zone;
     bool groupActive = false;
     s.Zone->ForEach([&](TZRKDockZone* z) {
       if (z->Panel() && (PanelHasFocus(z->Panel()) || z->Panel() == FActivePanel))

@@ -40,17 +40,8 @@ void TZRKZoneSizing::Layout(TZRKDockZone* zone, const TZRKRect& r) {
     case TZRKZoneKind::zkPanel:
       break;
     case TZRKZoneKind::zkTabs: {
-      // Pages share one rectangle; only the selected one is laid out, the
-      // others wait (a page that cannot be selected takes no room).
-      TZRKDockZone* active = zone->ActiveChild();
-      if (!active || !Shown(active)) {
-        for (int i = 0; i < zone->ChildCount(); ++i)
-          if (Shown(zone->Child(i))) {
-            zone->SetActiveTab(i);
-            active = zone->Child(i);
-            break;
-          }
-      }
+      // Pages share one rectangle; only the displayed one is laid out.
+      TZRKDockZone* active = DisplayedPage(zone);
       TZRKRect content = TabsContent(zone, r);
       for (int i = 0; i < zone->ChildCount(); ++i) {
         TZRKDockZone* c = zone->Child(i);
@@ -66,6 +57,14 @@ void TZRKZoneSizing::Layout(TZRKDockZone* zone, const TZRKRect& r) {
       LayoutSequence(zone, r);
       break;
   }
+}
+
+TZRKDockZone* TZRKZoneSizing::DisplayedPage(const TZRKDockZone* tabs) const {
+  TZRKDockZone* active = tabs->ActiveChild();
+  if (active && Shown(active)) return active;
+  for (int i = 0; i < tabs->ChildCount(); ++i)
+    if (Shown(tabs->Child(i))) return tabs->Child(i);
+  return nullptr;
 }
 
 void TZRKZoneSizing::LayoutSequence(TZRKDockZone* zone, const TZRKRect& r) {

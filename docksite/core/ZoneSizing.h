@@ -35,6 +35,11 @@ class TZRKZoneSizing {
   // A zone takes room when it is not auto-hidden and holds a shown panel.
   bool Shown(const TZRKDockZone* zone) const;
 
+  // The page a tabs zone shows: its selected page when that takes room, else
+  // its first page that does (the selection itself is left alone: a group may
+  // have no selected page until the user picks one).
+  TZRKDockZone* DisplayedPage(const TZRKDockZone* tabs) const;
+
   // Lays out the zone and its subtree in r; zones that take no room get empty
   // bounds. Collects the splitters of the laid-out sequence zones.
   void Layout(TZRKDockZone* zone, const TZRKRect& r);
