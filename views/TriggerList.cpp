@@ -15,7 +15,13 @@
 
 TZRKTriggerList::TZRKTriggerList(TZRKMTree& tree) : FTree(tree) {}
 
-TZRKTriggerList::~TZRKTriggerList() = default;
+TZRKTriggerList::~TZRKTriggerList() {
+  // The handlers refer to this list: they must not outlive it.
+  if (FBound) {
+    FTree.OnLoadElement = nullptr;
+    FTree.OnSaveElement = nullptr;
+  }
+}
 
 std::unique_ptr<TZRKTriggerList> TZRKTriggerList::CreateBuiltIn(TZRKMTree& tree) {
   auto list = std::make_unique<TZRKTriggerList>(tree);
@@ -123,6 +129,7 @@ void TZRKTriggerList::SaveElement(TZRKMTree& sender, const IZRKXmlElementPtr& no
 }
 
 void TZRKTriggerList::BindElementEvents() {
+  FBound = true;
   FTree.OnLoadElement = [this](TZRKMTree& sender, const IZRKXmlNodePtr& node,
                                TZRKMTreeItem* parent) { LoadElement(sender, node, parent); };
   FTree.OnSaveElement = [this](TZRKMTree& sender, const IZRKXmlElementPtr& node,

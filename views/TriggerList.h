@@ -60,7 +60,8 @@ class TZRKTriggerList {
   // "autoview" element of each rule of that category, in list order.
   void LoadElement(TZRKMTree& sender, const IZRKXmlNodePtr& node, TZRKMTreeItem* parentItem);
   void SaveElement(TZRKMTree& sender, const IZRKXmlElementPtr& node, TZRKMTreeItem* item);
-  // Installs the two handlers on the tree.
+  // Installs the two handlers on the tree (replacing any others); the
+  // handlers are removed again when the list is destroyed.
   void BindElementEvents();
   // Appends to the "views" element the rules that have no category because
   // the tree holds none, so that they are not lost; they read back at the top
@@ -70,4 +71,5 @@ class TZRKTriggerList {
  private:
   TZRKMTree& FTree;
   std::vector<std::unique_ptr<TZRKLogBaseTrigger>> FItems;
+  bool FBound = false;
 };

@@ -14,12 +14,15 @@ class TZRKViewsFile {
  public:
   static constexpr const char* FileName = "zrkviews.xml";
 
-  // The document for tree. With rules, their element handlers are bound to
-  // the tree for the write, and rules without a category (a tree without
-  // categories) are kept directly under "views".
+  // The document for tree. With rules, the rules' element handlers stand in
+  // for the tree's own for the write (which are put back afterwards), and
+  // rules without a category (a tree without categories) are kept directly
+  // under "views".
   static IZRKXmlDocumentPtr Build(TZRKMTree& tree, TZRKTriggerList* rules = nullptr);
   // Reads doc's "views" element into tree, which is cleared first; with
-  // rules, the list is emptied and the rules of the file are read into it.
+  // rules, the list is emptied and the rules of the file are read into it
+  // (through the rules' element handlers, standing in for the tree's own
+  // during the read).
   // A document without "settings"/"views" leaves the tree empty. Elements
   // that could not be read whole are listed in tree.LoadProblems().
   static void Read(const IZRKXmlDocumentPtr& doc, TZRKMTree& tree,

@@ -3,7 +3,12 @@
 // rules and the views tree.
 #pragma once
 
+#include "foundation/Guid.h"
 #include "xml/XmlDocument.h"
+
+// The interface's identifier, for code that asks objects for it by GUID.
+inline constexpr ostro::Guid IID_IZRKXMLSerializable{
+    0xCBE1ECA3, 0x7A4D, 0x4D7D, {0x85, 0x57, 0xE6, 0x23, 0xB5, 0x7C, 0xC1, 0x64}};
 
 class IZRKXMLSerializable {
  public:

@@ -470,3 +470,42 @@ TEST(ViewsFileRead, UnreadableChainDoesNotStopTheReading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewsFileRead, TheTreesOwnHandlersAreBackAfterReadingAndWritingWithRules) {
+  TZRKMTree tree;
+  int own = 0;
+  tree.OnLoadElement = [&own](TZRKMTree&, const IZRKXmlNodePtr&, TZRKMTreeItem*) { ++own; };
+  tree.OnSaveElement = [&own](TZRKMTree&, const IZRKXmlElementPtr&, TZRKMTreeItem*) { ++own; };
+  {
+    TZRKTriggerList rules(tree);
+    TZRKViewsFile::Read(
+        Parse(u"<settings><views><category caption=\"A\">"
+              u"<autoview name=\"r\" trigger=\"ThreadId\"/></category></views></settings>"),
+        tree, &rules);
+    EXPECT_EQ(rules.Count(), 1);
+    EXPECT_EQ(own, 0);
+    IZRKXmlDocumentPtr doc = TZRKViewsFile::Build(tree, &rules);
+    EXPECT_NE(doc->Xml().find(u"trigger=\"ThreadId\""), std::u16string::npos);
+    EXPECT_EQ(own, 0);
+  }
+  TZRKViewsFile::Build(tree);
+  EXPECT_EQ(own, 1);
+}
+
+TEST(TriggerList, BoundHandlersGoWithTheList) {
+  TZRKMTree tree;
+  {
+    TZRKTriggerList rules(tree);
+    rules.BindElementEvents();
+    EXPECT_TRUE(tree.OnLoadElement);
+    EXPECT_TRUE(tree.OnSaveElement);
+  }
+  EXPECT_FALSE(tree.OnLoadElement);
+  EXPECT_FALSE(tree.OnSaveElement);
+  tree.Add(nullptr, std::make_unique<TZRKViewCategory>(u"A"));
+  TZRKViewsFile::Build(tree);
+}
+
+}  // namespace
