@@ -52,7 +52,7 @@ TZRKFilterOperation FilterOperationFromWord(std::u16string_view word) {
 void TZRKFilter::Assign(const TZRKBasePersistent& source) {
   const auto* other = dynamic_cast<const TZRKFilter*>(&source);
   if (!other) throw EPropertyError("Cannot assign a join word to a condition");
-  FField = other->FField;
+  SetField(other->FField);
   FOperation = other->FOperation;
   if (other->ClassType() == ClassType()) AssignValue(*other);
 }

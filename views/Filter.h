@@ -62,7 +62,13 @@ using TZRKFilterClass = const TZRKFilterClassInfo*;
 class TZRKFilter : public TZRKBasePersistent {
  public:
   const std::u16string& Field() const { return FField; }
-  void SetField(std::u16string field) { FField = std::move(field); }
+  void SetField(std::u16string field) {
+    FField = std::move(field);
+    ++FFieldStamp;
+  }
+  // Changes with every SetField, so that a chain's evaluation structure, which
+  // resolves the property once, notices a condition edited in place.
+  uint32_t FieldStamp() const { return FFieldStamp; }
   TZRKFilterOperation Operation() const { return FOperation; }
   void SetOperation(TZRKFilterOperation op) { FOperation = op; }
 
@@ -89,4 +95,5 @@ class TZRKFilter : public TZRKBasePersistent {
  private:
   std::u16string FField;
   TZRKFilterOperation FOperation = cmpContains;
+  uint32_t FFieldStamp = 0;
 };

@@ -17,6 +17,7 @@ struct TZRKFilterController::Compiled {
     TZRKFilterKind Kind;
     const TZRKPropInfo* Prop;  // nullptr: the condition reads nothing and passes
     bool GroupEnd;
+    uint32_t FieldStamp;  // the condition's field when Prop was resolved
   };
   std::vector<Node> Nodes;
   // Every regular-expression condition, compiled before each evaluation so that
@@ -201,10 +202,11 @@ void TZRKFilterController::Rebuild() {
     group.clear();
   };
   for (size_t i = 0; i < pairs; ++i) {
-    Compiled::Node n{nullptr, TZRKFilterKind::Integer, nullptr, false};
+    Compiled::Node n{nullptr, TZRKFilterKind::Integer, nullptr, false, 0};
     if (auto* f = dynamic_cast<TZRKFilter*>(FItems[2 * i].get())) {
       n.Filter = f;
       n.Kind = f->Kind();
+      n.FieldStamp = f->FieldStamp();
       const TZRKPropInfo* p = FClass ? FClass->FindProperty(f->Field()) : nullptr;
       if (p && Readable(n.Kind, p)) n.Prop = p;
       if (n.Prop && (n.Kind == TZRKFilterKind::RegExpString ||
@@ -234,6 +236,11 @@ bool TZRKFilterController::IsObjectAvailable(const TZRKLogMessage& message) {
   const Compiled::Node* n = c.Nodes.data();
   const Compiled::Node* const end = n + c.Nodes.size();
   while (n != end) {
+    if (n->Filter && n->Filter->FieldStamp() != n->FieldStamp) {
+      // A condition's field was changed in place: resolve the chain again.
+      Rebuild();
+      return IsObjectAvailable(message);
+    }
     bool ok = true;
     if (n->Prop) {
       const TZRKPropInfo& p = *n->Prop;

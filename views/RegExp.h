@@ -55,7 +55,7 @@ class TZRKRegExp {
  public:
   static constexpr int kMaxSubExpressions = 15;
   static constexpr size_t kMaxBacktrackEntries = size_t{1} << 21;
-  static constexpr uint64_t kBaseStepBudget = 20'000'000;
+  static constexpr uint64_t kBaseStepBudget = 5'000'000;
   static constexpr uint64_t kStepsPerChar = 256;
 
   TZRKRegExp();

@@ -102,8 +102,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.benchmark_name().rfind("chain", 0) == 0) gChain = r.GetAdjustedRealTime();
-      if (r.benchmark_name().rfind("hand_written", 0) == 0) gHand = r.GetAdjustedRealTime();
+      if (r.run_name.function_name == "chain") gChain = r.GetAdjustedCPUTime();
+      if (r.run_name.function_name == "hand_written") gHand = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -107,12 +107,13 @@ void StdRegex(benchmark::State& state, const Pattern* p) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * titles.size()));
 }
 
-// Keeps each run's time per iteration for the ratios.
+// Keeps each run's CPU time per iteration for the ratios (CPU time, as the
+// machine running them may be shared).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> Times;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) Times[r.run_name.function_name] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };

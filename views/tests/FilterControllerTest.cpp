@@ -584,6 +584,16 @@ TEST(Chains, RandomChainsMatchTheReferenceThroughCopiesAndTextForm) {
   }
 }
 
+TEST(Chains, ConditionEditedInPlaceIsSeen) {
+  TZRKFilterController c;
+  TZRKFilter* f = c.Add(u"AppName", cmpEqual, std::u16string_view(u"x"));
+  c.Add(jmtAND);
+  auto m = Msg(u"x");
+  EXPECT_FALSE(c.IsObjectAvailable(*m));
+  f->SetField(u"Title");
+  EXPECT_TRUE(c.IsObjectAvailable(*m));
+}
+
 TEST(Chains, AssignCopiesNameAndIsIndependent) {
   TZRKFilterController a;
   a.SetName(u"Errors");

@@ -292,33 +292,40 @@ TEST(RegExpSearch, CapturesInsideBacktrackedLoopsAreRestored) {
 
 // Hostile patterns end within the documented budget: they complete or raise
 // 1014, and never exhaust the native stack.
-TEST(RegExpBudget, ExponentialAndDeepPatternsEnd) {
+TEST(RegExpBudget, HostilePatternsEnd) {
   struct Case {
     std::u16string Pattern;
     std::u16string Input;
+    bool MustExceed;  // beyond any budget: must end with 1014
   };
+  std::u16string alternating;
+  for (int i = 0; i < 1'200'000; ++i) alternating += u"ab"[i & 1];
   const Case cases[] = {
-      {u"(a|aa)*b", std::u16string(40, u'a')},
-      {u"(a+)+b", std::u16string(40, u'a')},
-      {u"(?:a|a)*b", std::u16string(60, u'a')},
-      {u"(.+)*x", std::u16string(5000, u'y')},
-      {u"(ab)*c", std::u16string(3000000, u'a')},
-      {u"(?:a|b)*c",
-       [] {
-         std::u16string s;
-         for (int i = 0; i < 2'000'000; ++i) s += u"ab"[i & 1];
-         return s;
-       }()},
+      {u"(a|aa)*b", std::u16string(40, u'a'), true},  // ~10^8 paths
+      {u"(a+)+b", std::u16string(30, u'a'), true},
+      {u"(.+)*x", std::u16string(2000, u'y'), true},
+      {u"(?:a|b)*c", alternating, true},  // one stack entry set per character
+      {u"(ab)*c", std::u16string(200000, u'a'), false},
+      {u"(a|b)*?c", std::u16string(1000, u'a'), false},
   };
   for (const Case& c : cases) {
     TZRKRegExp re(c.Pattern);
+    bool exceeded = false;
     try {
-      re.Exec(c.Input);
+      EXPECT_FALSE(re.Exec(c.Input));
     } catch (const EZRKRegExprError& e) {
+      exceeded = true;
       EXPECT_EQ(e.ErrorCode(), 1014);
       EXPECT_STREQ(e.what(), "TZRKRegExpr(exec): Loop Stack Exceeded");
     }
+    if (c.MustExceed) EXPECT_TRUE(exceeded) << ostro::U8(c.Pattern);
   }
+  // The engine stays usable after running out of its budget.
+  TZRKRegExp re(u"(a|aa)*b");
+  EXPECT_THROW(re.Exec(std::u16string(40, u'a')), EZRKRegExprError);
+  std::u16string small = u"aab";
+  ASSERT_TRUE(re.Exec(small));
+  EXPECT_EQ(re.MatchLen(0), 3);
 }
 
 TEST(RegExpBudget, DeepNestingIsRefusedNotRecursed) {
