@@ -1,0 +1,286 @@
+// The mouse on a site, and the geometry drags and tests ask for.
+#include "docksite/DockSite.h"
+
+#include "docksite/internal/DockSiteParts.h"
+
+// --- Hit testing and the mouse -------------------------------------------------
+
+TZRKDockSite::Hit TZRKDockSite::HitTest(const QPoint& pos) const {
+  Hit h;
+  for (size_t i = 0; i < FPins.size(); ++i)
+    if (FPins[i].Rect.contains(pos)) return {HitKind::PinTab, static_cast<int>(i), -1};
+  const auto& splitters = FSizing->Splitters();
+  for (size_t i = 0; i < splitters.size(); ++i)
+    if (ToQ(splitters[i].Rect).contains(pos)) return {HitKind::Splitter, static_cast<int>(i), -1};
+  for (size_t i = 0; i < FCaptions.size(); ++i) {
+    const CaptionPart& c = FCaptions[i];
+    if (!c.Rect.contains(pos)) continue;
+    for (int b = 0; b < 4; ++b)
+      if (c.Has[b] && c.Buttons[b].contains(pos)) return {HitKind::Button, static_cast<int>(i), b};
+    return {HitKind::Caption, static_cast<int>(i), -1};
+  }
+  for (size_t i = 0; i < FStrips.size(); ++i)
+    for (size_t t = 0; t < FStrips[i].Tabs.size(); ++t)
+      if (FStrips[i].Tabs[t].first.contains(pos))
+        return {HitKind::Tab, static_cast<int>(i), static_cast<int>(t)};
+  return h;
+}
+
+void TZRKDockSite::PressButton(TZRKDockPanel* panel, TZRKPanelBtnKind kind) {
+  switch (kind) {
+    case TZRKPanelBtnKind::pbMenu:
+      ShowPanelMenu(panel, mapToGlobal(CaptionButtonRect(panel, kind).bottomLeft()));
+      break;
+    case TZRKPanelBtnKind::pbPin:
+      SetAutoHide(panel, !IsAutoHidden(panel));
+      break;
+    case TZRKPanelBtnKind::pbMaximize:
+      MaximizePanel(panel);
+      break;
+    case TZRKPanelBtnKind::pbClose:
+      panel->ClosePanel();
+      break;
+  }
+}
+
+void TZRKDockSite::ShowPanelMenu(TZRKDockPanel* panel, const QPoint& globalPos) {
+  QPointer<TZRKDockPanel> guard(panel);
+  QMenu menu(this);
+  if (IsFloating()) {
+    menu.addAction(tr("Dock"), this, [this, guard] {
+      if (guard) DockBack(guard);
+    });
+  } else {
+    menu.addAction(tr("Float"), this, [this, guard] {
+      if (guard) FloatPanel(guard);
+    });
+    QAction* hide = menu.addAction(tr("Auto Hide"), this, [this, guard] {
+      if (guard) SetAutoHide(guard, !IsAutoHidden(guard));
+    });
+    hide->setCheckable(true);
+    hide->setChecked(IsAutoHidden(panel));
+    QAction* max = menu.addAction(tr("Maximize"), this, [this, guard] {
+      if (guard) MaximizePanel(guard);
+    });
+    max->setCheckable(true);
+    max->setChecked(FMaximized && FMaximized == GroupOf(panel));
+  }
+  menu.addSeparator();
+  menu.addAction(tr("Close"), this, [guard] {
+    if (guard) guard->ClosePanel();
+  });
+  menu.exec(globalPos);
+}
+
+void TZRKDockSite::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  const Hit hit = HitTest(pos);
+  if (FSlidPanel && hit.Kind != HitKind::PinTab) SlideIn(true);
+  TZRKDockPanel* panel = nullptr;
+  if (hit.Kind == HitKind::Caption || hit.Kind == HitKind::Button)
+    panel = FCaptions[hit.Part].Panel;
+  if (hit.Kind == HitKind::Tab) panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].second);
+  if (e->button() == Qt::RightButton) {
+    if (panel) {
+      ActivatePanel(panel);
+      ShowPanelMenu(panel, e->globalPosition().toPoint());
+    }
+    return;
+  }
+  if (e->button() != Qt::LeftButton) return;
+  FPressed = hit;
+  FPressPos = pos;
+  FSplitterGrab = 0;
+  switch (hit.Kind) {
+    case HitKind::PinTab: {
+      TZRKDockPanel* p = FPins[hit.Part].Panel;
+      if (FSlidPanel == p)
+        SlideIn(true);
+      else
+        SlideOut(p, true);
+      FPressed = {};
+      break;
+    }
+    case HitKind::Caption:
+    case HitKind::Tab:
+      ActivatePanel(panel);
+      FDragCandidate = panel;
+      break;
+    default:
+      break;
+  }
+  update();
+}
+
+void TZRKDockSite::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  const QPoint global = e->globalPosition().toPoint();
+  if (FManager && FManager->IsDragging()) {
+    FManager->DragMove(global);
+    return;
+  }
+  if (FPressed.Kind == HitKind::Splitter) {
+    const auto& splitters = FSizing->Splitters();
+    if (FPressed.Part < static_cast<int>(splitters.size())) {
+      const TZRKSplitterPart sp = splitters[FPressed.Part];
+      const bool horz = sp.Zone->Kind() == TZRKZoneKind::zkHorz;
+      const int want = (horz ? pos.x() - FPressPos.x() : pos.y() - FPressPos.y()) - FSplitterGrab;
+      FSplitterGrab += FSizing->MoveSplitter(sp.Zone, sp.Index, want);
+      Relayout();
+    }
+    return;
+  }
+  if (FDragCandidate && (e->buttons() & Qt::LeftButton) &&
+      (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+    TZRKDockPanel* panel = FDragCandidate;
+    FDragCandidate = nullptr;
+    FPressed = {};
+    if (FManager) FManager->BeginDrag(panel, global);
+    return;
+  }
+  const Hit hot = HitTest(pos);
+  if (hot.Kind != FHot.Kind || hot.Part != FHot.Part || hot.Sub != FHot.Sub) {
+    FHot = hot;
+    update();
+  }
+  if (hot.Kind == HitKind::Splitter)
+    setCursor(FSizing->Splitters()[hot.Part].Zone->Kind() == TZRKZoneKind::zkHorz
+                  ? Qt::SplitHCursor
+                  : Qt::SplitVCursor);
+  else
+    unsetCursor();
+}
+
+void TZRKDockSite::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint global = e->globalPosition().toPoint();
+  if (FManager && FManager->IsDragging()) {
+    FManager->EndDrag(global);
+    FPressed = {};
+    return;
+  }
+  const Hit pressed = FPressed;
+  FPressed = {};
+  FDragCandidate = nullptr;
+  if (pressed.Kind == HitKind::Button) {
+    const Hit now = HitTest(e->position().toPoint());
+    if (now.Kind == HitKind::Button && now.Part == pressed.Part && now.Sub == pressed.Sub)
+      PressButton(FCaptions[pressed.Part].Panel, kButtonOrder[pressed.Sub]);
+  }
+  update();
+}
+
+void TZRKDockSite::mouseDoubleClickEvent(QMouseEvent* e) {
+  const Hit hit = HitTest(e->position().toPoint());
+  TZRKDockPanel* panel = nullptr;
+  if (hit.Kind == HitKind::Caption) panel = FCaptions[hit.Part].Panel;
+  if (hit.Kind == HitKind::Tab) panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].second);
+  if (!panel) return;
+  FDragCandidate = nullptr;
+  FPressed = {};
+  if (IsFloating())
+    DockBack(panel);
+  else
+    FloatPanel(panel);
+}
+
+void TZRKDockSite::leaveEvent(QEvent*) {
+  if (FHot.Kind != HitKind::None) {
+    FHot = {};
+    update();
+  }
+}
+
+void TZRKDockSite::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && FManager && FManager->IsDragging()) {
+    FManager->CancelDrag();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+bool TZRKDockSite::event(QEvent* e) {
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::ScreenChangeInternal) Relayout();
+  return QWidget::event(e);
+}
+
+void TZRKDockSite::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+}
+
+void TZRKDockSite::resizeEvent(QResizeEvent*) {
+  LayoutParts();
+}
+
+// --- Geometry for the drag and the tests ----------------------------------------
+
+TZRKDockZone* TZRKDockSite::DropZoneAt(const QPoint& pos) const {
+  if (!FRoot) return nullptr;
+  TZRKDockZone* found = nullptr;
+  FRoot->ForEach([&](TZRKDockZone* z) {
+    if (z->Bounds().IsEmpty() || !z->Bounds().Contains(pos.x(), pos.y())) return true;
+    if (z->Kind() == TZRKZoneKind::zkTabs || (z->Kind() == TZRKZoneKind::zkPanel && z->Panel())) {
+      found = z;
+      return z->Kind() != TZRKZoneKind::zkTabs;  // a group is the target as a whole
+    }
+    return true;
+  });
+  return found;
+}
+
+QRect TZRKDockSite::DockPreviewRect(const TZRKDockZone* target, TZRKDockAlign align) const {
+  QRect r = target ? ZoneRect(target) : ClientArea();
+  if (r.isEmpty()) r = ClientArea();
+  if (!FRoot) return r;
+  switch (align) {
+    case TZRKDockAlign::daLeft:
+      r.setWidth(r.width() / 2);
+      break;
+    case TZRKDockAlign::daRight:
+      r.setLeft(r.left() + r.width() / 2);
+      break;
+    case TZRKDockAlign::daTop:
+      r.setHeight(r.height() / 2);
+      break;
+    case TZRKDockAlign::daBottom:
+      r.setTop(r.top() + r.height() / 2);
+      break;
+    case TZRKDockAlign::daClient:
+      break;
+  }
+  return r;
+}
+
+QRect TZRKDockSite::CaptionRect(const TZRKDockPanel* panel) const {
+  for (const CaptionPart& c : FCaptions)
+    if (c.Panel == panel) return c.Rect;
+  return {};
+}
+
+QRect TZRKDockSite::CaptionButtonRect(const TZRKDockPanel* panel, TZRKPanelBtnKind kind) const {
+  if (panel == FSlidPanel) {
+    const QRect r = FSlideHost->Button(kind);
+    return r.isValid() ? r.translated(FSlideHost->pos()) : r;
+  }
+  for (const CaptionPart& c : FCaptions)
+    if (c.Panel == panel && c.Has[static_cast<int>(kind)]) return c.Buttons[static_cast<int>(kind)];
+  return {};
+}
+
+QRect TZRKDockSite::PinTabRect(const TZRKDockPanel* panel) const {
+  for (const PinPart& p : FPins)
+    if (p.Panel == panel) return p.Rect;
+  return {};
+}
+
+std::string TZRKDockSite::CheckSanity() const {
+  std::string fault = CheckZoneTree(FRoot.get(), FMaximized ? nullptr : FSizing.get());
+  if (!fault.empty()) return fault;
+  for (TZRKDockPanel* p : Panels()) {
+    if (p->Site() != this) return "a panel in the tree names another site";
+  }
+  for (const auto& p : FHomePanels)
+    if (p && p->Site() == this && !ZoneOf(p))
+      return "a panel names this site but is not in its tree";
+  if (FSlidPanel && !IsAutoHidden(FSlidPanel)) return "the slid-out panel is not auto-hidden";
+  return {};
+}

@@ -1,0 +1,442 @@
+// Laying a site out, sliding auto-hidden panels, and painting.
+#include "docksite/DockSite.h"
+
+#include "docksite/internal/DockSiteParts.h"
+
+// --- Layout ------------------------------------------------------------------
+
+QRect TZRKDockSite::ClientArea() const {
+  return FClient.isValid() ? FClient : rect();
+}
+
+QRect TZRKDockSite::ZoneRect(const TZRKDockZone* zone) const {
+  return zone ? ToQ(zone->Bounds()) : QRect();
+}
+
+TZRKSide TZRKDockSite::PinSide(const TZRKDockZone* group) const {
+  for (const TZRKDockZone* z = group; z && z->Parent(); z = z->Parent()) {
+    const TZRKDockZone* p = z->Parent();
+    if (!p->IsSequence() || p->ChildCount() < 2) continue;
+    const bool after = p->IndexOf(z) * 2 >= p->ChildCount();
+    if (p->Kind() == TZRKZoneKind::zkHorz) return after ? TZRKSide::sdRight : TZRKSide::sdLeft;
+    return after ? TZRKSide::sdBottom : TZRKSide::sdTop;
+  }
+  return TZRKSide::sdLeft;
+}
+
+void TZRKDockSite::Relayout() {
+  LayoutParts();
+  update();
+}
+
+void TZRKDockSite::AddPinParts(const QRect& area) {
+  if (!FRoot) return;
+  const TZRKDockMetrics m = Metrics();
+  const int dpi = Dpi();
+  // Auto-hidden groups by side, in tree order.
+  std::vector<std::pair<TZRKSide, TZRKDockZone*>> groups;
+  FRoot->ForEach([&](TZRKDockZone* z) {
+    if (!z->AutoHide()) return true;
+    bool anyShown = false;
+    z->ForEach([&](TZRKDockZone* c) {
+      if (c->Panel() && c->Panel()->PanelVisible()) anyShown = true;
+      return !anyShown;
+    });
+    if (anyShown && !(z->Parent() && z->Parent()->AutoHiddenOrInside()))
+      groups.emplace_back(PinSide(z), z);
+    return true;
+  });
+  bool used[4] = {};
+  for (auto& g : groups) used[static_cast<int>(g.first)] = true;
+  QRect client = area;
+  const int t = m.PinAreaThickness;
+  if (used[int(TZRKSide::sdLeft)]) client.setLeft(client.left() + t);
+  if (used[int(TZRKSide::sdRight)]) client.setRight(client.right() - t);
+  if (used[int(TZRKSide::sdTop)]) client.setTop(client.top() + t);
+  if (used[int(TZRKSide::sdBottom)]) client.setBottom(client.bottom() - t);
+  FClient = client;
+  int cursor[4] = {client.top(), client.left(), client.top(), client.left()};
+  const int gap = m.ButtonSize;
+  for (auto& [side, group] : groups) {
+    const bool vertical = side == TZRKSide::sdLeft || side == TZRKSide::sdRight;
+    int& at = cursor[static_cast<int>(side)];
+    group->ForEach([&](TZRKDockZone* z) {
+      TZRKDockPanel* panel = z->Panel();
+      if (!panel || !panel->PanelVisible()) return true;
+      const int len = Painter().TabWidth(dpi, font(), panel->Caption(), false);
+      PinPart part;
+      part.Panel = panel;
+      part.Side = side;
+      switch (side) {
+        case TZRKSide::sdLeft:
+          part.Rect = QRect(area.left(), at, t, len);
+          break;
+        case TZRKSide::sdRight:
+          part.Rect = QRect(area.right() - t + 1, at, t, len);
+          break;
+        case TZRKSide::sdTop:
+          part.Rect = QRect(at, area.top(), len, t);
+          break;
+        case TZRKSide::sdBottom:
+          part.Rect = QRect(at, area.bottom() - t + 1, len, t);
+          break;
+      }
+      at += len + m.ButtonSpacing * 2;
+      FPins.push_back(part);
+      return true;
+    });
+    at += gap;
+    (void)vertical;
+  }
+}
+
+void TZRKDockSite::LayoutParts() {
+  // A site that is not shown has no real size yet; laying it out would squeeze
+  // the sizes it was given (a layout applied before the window appears).
+  if (!isVisible()) return;
+  FCaptions.clear();
+  FStrips.clear();
+  FPins.clear();
+  FSizing->ClearSplitters();
+  const TZRKDockMetrics m = Metrics();
+  FSizing->SplitterWidth = m.SplitterWidth;
+  FSizing->MinSize = m.CaptionHeight + 4;
+  FClient = rect();
+  AddPinParts(rect());
+  if (FRoot) {
+    FSizing->Layout(FRoot.get(), FromQ(FClient));
+    if (FMaximized && FSizing->Shown(FMaximized)) {
+      FSizing->ClearSplitters();
+      FRoot->ForEach([](TZRKDockZone* z) {
+        z->SetBounds({});
+        return true;
+      });
+      FSizing->Layout(FMaximized, FromQ(FClient));
+    }
+    AddZoneParts(FMaximized && FSizing->Shown(FMaximized) ? FMaximized : FRoot.get());
+  }
+  for (TZRKDockPanel* p : Panels()) {
+    if (p == FSlidPanel) continue;
+    TZRKDockZone* z = ZoneOf(p);
+    if (z->Bounds().IsEmpty()) p->hide();
+  }
+  if (FSlidPanel) {
+    TZRKDockZone* group = GroupOf(FSlidPanel);
+    FSlideHost->Side = PinSide(group);
+    if (!FSlideAnim || FSlideAnim->state() != QAbstractAnimation::Running)
+      FSlideHost->setGeometry(SlideRect(FSlidPanel, FSlideHost->Side));
+    FSlideHost->Arrange();
+    FSlideHost->raise();
+  }
+}
+
+void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
+  if (zone->Bounds().IsEmpty()) return;
+  const TZRKDockMetrics m = Metrics();
+  const int dpi = Dpi();
+  const QRect r = ToQ(zone->Bounds());
+  auto addCaption = [&](TZRKDockPanel* panel, const QRect& cr) {
+    CaptionPart c;
+    c.Rect = cr;
+    c.Panel = panel;
+    const bool floating = IsFloating();
+    bool has[4] = {true, !floating, !floating && FRoot && FRoot->Kind() != TZRKZoneKind::zkPanel,
+                   true};
+    int n = 0;
+    for (bool h : has) n += h ? 1 : 0;
+    int x = cr.right() - 3 - n * m.ButtonSize - (n - 1) * m.ButtonSpacing + 1;
+    for (int i = 0; i < 4; ++i) {
+      c.Has[i] = has[i];
+      if (!has[i]) continue;
+      c.Buttons[i] =
+          QRect(x, cr.top() + (cr.height() - m.ButtonSize) / 2, m.ButtonSize, m.ButtonSize);
+      x += m.ButtonSize + m.ButtonSpacing;
+    }
+    FCaptions.push_back(c);
+  };
+  auto addStrip = [&](TZRKDockZone* z, const QRect& sr, bool document) {
+    StripPart s;
+    s.Rect = sr;
+    s.Zone = z;
+    s.Document = document;
+    int x = sr.left() + (document ? 0 : 2);
+    auto addTab = [&](TZRKDockZone* page) {
+      TZRKDockPanel* p = FirstPanel(page);
+      if (!FSizing->Shown(page) || !p) return;
+      const int w = std::min(Painter().TabWidth(dpi, font(), p->Caption(), document),
+                             std::max(40, sr.right() - x));
+      s.Tabs.emplace_back(QRect(x, sr.top(), w, sr.height()), page);
+      x += w + (document ? 1 : 0);
+    };
+    if (z->Kind() == TZRKZoneKind::zkTabs)
+      for (int i = 0; i < z->ChildCount(); ++i) addTab(z->Child(i));
+    else
+      addTab(z);
+    FStrips.push_back(std::move(s));
+  };
+  auto placePanel = [&](TZRKDockPanel* p, QRect content) {
+    if (!p) return;
+    if (p == FSlidPanel) return;
+    p->setGeometry(content.adjusted(1, 0, -1, -1));
+    p->show();
+  };
+
+  switch (zone->Kind()) {
+    case TZRKZoneKind::zkTabs: {
+      const bool doc = IsDocumentGroup(zone);
+      TZRKDockZone* active = FSizing->DisplayedPage(zone);
+      if (doc) {
+        addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
+      } else {
+        if (active && active->Panel() && active->Panel()->ShowCaption())
+          addCaption(active->Panel(), QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
+        int shown = 0;
+        for (int i = 0; i < zone->ChildCount(); ++i)
+          shown += FSizing->Shown(zone->Child(i)) ? 1 : 0;
+        if (shown > 1)
+          addStrip(zone, QRect(r.left(), r.bottom() - m.TabHeight + 1, r.width(), m.TabHeight),
+                   false);
+      }
+      for (int i = 0; i < zone->ChildCount(); ++i) AddZoneParts(zone->Child(i));
+      break;
+    }
+    case TZRKZoneKind::zkPanel: {
+      TZRKDockPanel* p = zone->Panel();
+      QRect content = r;
+      const bool inTabs = zone->Parent() && zone->Parent()->Kind() == TZRKZoneKind::zkTabs;
+      if (!inTabs && p) {
+        if (p->IsDocument()) {
+          addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
+          content.setTop(r.top() + m.TabHeight);
+        } else if (p->ShowCaption()) {
+          addCaption(p, QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
+          content.setTop(r.top() + m.CaptionHeight);
+        }
+      }
+      placePanel(p, content);
+      break;
+    }
+    default:
+      for (int i = 0; i < zone->ChildCount(); ++i) AddZoneParts(zone->Child(i));
+      break;
+  }
+}
+
+QRect TZRKDockSite::SlideRect(TZRKDockPanel* panel, TZRKSide side) const {
+  const QRect c = ClientArea();
+  const int s = Metrics().SlideSplitterWidth;
+  int w = panel->HiddenWidth() > 0 ? panel->HiddenWidth() + s : c.width() / 3;
+  int h = panel->HiddenHeight() > 0 ? panel->HiddenHeight() + s : c.height() / 3;
+  w = std::clamp(w, std::min(60, c.width()), std::max(60, c.width() - 20));
+  h = std::clamp(h, std::min(60, c.height()), std::max(60, c.height() - 20));
+  switch (side) {
+    case TZRKSide::sdLeft:
+      return QRect(c.left(), c.top(), w, c.height());
+    case TZRKSide::sdRight:
+      return QRect(c.right() - w + 1, c.top(), w, c.height());
+    case TZRKSide::sdTop:
+      return QRect(c.left(), c.top(), c.width(), h);
+    case TZRKSide::sdBottom:
+      return QRect(c.left(), c.bottom() - h + 1, c.width(), h);
+  }
+  return c;
+}
+
+// --- Auto-hide sliding -------------------------------------------------------
+
+void TZRKDockSite::SlideOut(TZRKDockPanel* panel, bool animate) {
+  if (!panel || !IsAutoHidden(panel) || !panel->PanelVisible()) return;
+  if (FSlideAnim) FSlideAnim->stop();
+  if (FSlidPanel && FSlidPanel != panel) SlideIn(false);
+  FSlidPanel = panel;
+  FSlideHost->Panel = panel;
+  FSlideHost->Side = PinSide(GroupOf(panel));
+  panel->setParent(FSlideHost);
+  const QRect full = SlideRect(panel, FSlideHost->Side);
+  FSlideHost->setGeometry(full);
+  FSlideHost->Arrange();
+  panel->show();
+  FSlideHost->show();
+  FSlideHost->raise();
+  FActivePanel = panel;
+  if (animate && isVisible()) {
+    QRect from = full;
+    switch (FSlideHost->Side) {
+      case TZRKSide::sdLeft:
+        from.setWidth(1);
+        break;
+      case TZRKSide::sdRight:
+        from.setLeft(full.right());
+        break;
+      case TZRKSide::sdTop:
+        from.setHeight(1);
+        break;
+      case TZRKSide::sdBottom:
+        from.setTop(full.bottom());
+        break;
+    }
+    if (!FSlideAnim) {
+      FSlideAnim = new QVariantAnimation(this);
+      connect(FSlideAnim, &QVariantAnimation::valueChanged, this,
+              [this](const QVariant& v) { FSlideHost->setGeometry(v.toRect()); });
+    }
+    FSlideAnim->setDuration(140);
+    FSlideAnim->setStartValue(from);
+    FSlideAnim->setEndValue(full);
+    FSlideAnim->start();
+  }
+  QWidget* focus = panel->Control() ? panel->Control() : panel;
+  focus->setFocus(Qt::OtherFocusReason);
+  update();
+}
+
+void TZRKDockSite::SlideIn(bool animate) {
+  if (!FSlidPanel) return;
+  if (FSlideAnim) FSlideAnim->stop();
+  TZRKDockPanel* panel = FSlidPanel;
+  auto finish = [this, panel] {
+    if (FSlidPanel != panel) return;
+    FSlidPanel = nullptr;
+    FSlideHost->Panel = nullptr;
+    FSlideHost->hide();
+    if (panel->FSite == this) {
+      panel->setParent(this);
+      panel->hide();
+    }
+    if (FActivePanel == panel) FActivePanel = nullptr;
+    update();
+  };
+  if (!animate || !isVisible()) {
+    finish();
+    return;
+  }
+  QRect to = FSlideHost->geometry();
+  switch (FSlideHost->Side) {
+    case TZRKSide::sdLeft:
+      to.setWidth(1);
+      break;
+    case TZRKSide::sdRight:
+      to.setLeft(to.right());
+      break;
+    case TZRKSide::sdTop:
+      to.setHeight(1);
+      break;
+    case TZRKSide::sdBottom:
+      to.setTop(to.bottom());
+      break;
+  }
+  auto* anim = new QVariantAnimation(this);
+  anim->setDuration(120);
+  anim->setStartValue(FSlideHost->geometry());
+  anim->setEndValue(to);
+  connect(anim, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& v) { FSlideHost->setGeometry(v.toRect()); });
+  connect(anim, &QVariantAnimation::finished, this, finish);
+  anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool TZRKDockSite::PanelHasFocus(const TZRKDockPanel* panel) const {
+  QWidget* f = QApplication::focusWidget();
+  return f && (f == panel || panel->isAncestorOf(f));
+}
+
+void TZRKDockSite::FocusChanged(QWidget*, QWidget* now) {
+  if (!now) return;
+  TZRKDockPanel* active = nullptr;
+  for (TZRKDockPanel* p : Panels())
+    if (p == now || p->isAncestorOf(now)) active = p;
+  if (FSlidPanel && active != FSlidPanel && now->window() == window()) SlideIn(true);
+  if (active != FActivePanel && (active || isAncestorOf(now))) {
+    FActivePanel = active;
+    update();
+    if (FSlideHost->isVisible()) FSlideHost->update();
+  }
+}
+
+// --- Painting ----------------------------------------------------------------
+
+void TZRKDockSite::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  const TZRKDockPainter& painter = Painter();
+  const int dpi = Dpi();
+  painter.PaintSiteBackground(p, rect(), dpi);
+  const QRect full = rect();
+  const QRect client = ClientArea();
+  if (client.left() > full.left())
+    painter.PaintPinArea(
+        p, QRect(full.left(), client.top(), client.left() - full.left(), client.height()),
+        TZRKSide::sdLeft, dpi);
+  if (client.right() < full.right())
+    painter.PaintPinArea(
+        p, QRect(client.right() + 1, client.top(), full.right() - client.right(), client.height()),
+        TZRKSide::sdRight, dpi);
+  if (client.top() > full.top())
+    painter.PaintPinArea(p, QRect(full.left(), full.top(), full.width(), client.top() - full.top()),
+                         TZRKSide::sdTop, dpi);
+  if (client.bottom() < full.bottom())
+    painter.PaintPinArea(
+        p, QRect(full.left(), client.bottom() + 1, full.width(), full.bottom() - client.bottom()),
+        TZRKSide::sdBottom, dpi);
+  for (size_t i = 0; i < FPins.size(); ++i) {
+    const PinPart& pin = FPins[i];
+    const bool hot = (FHot.Kind == HitKind::PinTab && FHot.Part == static_cast<int>(i)) ||
+                     pin.Panel == FSlidPanel;
+    painter.PaintPinTab(p, pin.Rect, pin.Panel->Caption(), pin.Side, hot, dpi);
+  }
+  const auto& splitters = FSizing->Splitters();
+  for (size_t i = 0; i < splitters.size(); ++i) {
+    const bool hot =
+        (FHot.Kind == HitKind::Splitter || FPressed.Kind == HitKind::Splitter) &&
+        (FPressed.Kind == HitKind::Splitter ? FPressed.Part : FHot.Part) == static_cast<int>(i);
+    painter.PaintSplitter(p, ToQ(splitters[i].Rect),
+                          splitters[i].Zone->Kind() == TZRKZoneKind::zkHorz, hot, dpi);
+  }
+  // Frames around every shown panel's column.
+  for (TZRKDockPanel* panel : Panels()) {
+    TZRKDockZone* z = ZoneOf(panel);
+    if (z->Bounds().IsEmpty() || panel == FSlidPanel) continue;
+    QRect frame = panel->geometry().adjusted(-1, 0, 1, 1);
+    painter.PaintPanelFrame(p, frame, PanelHasFocus(panel), dpi);
+  }
+  for (size_t i = 0; i < FCaptions.size(); ++i) {
+    const CaptionPart& c = FCaptions[i];
+    const bool active = PanelHasFocus(c.Panel) || c.Panel == FActivePanel;
+    QRect group;
+    for (int b = 0; b < 4; ++b)
+      if (c.Has[b]) group = group.united(c.Buttons[b]);
+    painter.PaintCaption(p, c.Rect, group, c.Panel->Caption(), active, dpi);
+    for (int b = 0; b < 4; ++b) {
+      if (!c.Has[b]) continue;
+      TZRKButtonState s;
+      s.Active = active;
+      s.Pinned = IsAutoHidden(c.Panel);
+      s.Maximized = FMaximized && FMaximized == GroupOf(c.Panel);
+      s.Hot = FHot.Kind == HitKind::Button && FHot.Part == static_cast<int>(i) && FHot.Sub == b;
+      s.Down = s.Hot && FPressed.Kind == HitKind::Button && FPressed.Part == static_cast<int>(i) &&
+               FPressed.Sub == b;
+      painter.PaintCaptionButton(p, c.Buttons[b], kButtonOrder[b], s, dpi);
+    }
+  }
+  for (size_t i = 0; i < FStrips.size(); ++i) {
+    const StripPart& s = FStrips[i];
+    TZRKDockZone* active =
+        s.Zone->Kind() == TZRKZoneKind::zkTabs ? FSizing->DisplayedPage(s.Zone) : s.Zone;
+    bool groupActive = false;
+    s.Zone->ForEach([&](TZRKDockZone* z) {
+      if (z->Panel() && (PanelHasFocus(z->Panel()) || z->Panel() == FActivePanel))
+        groupActive = true;
+      return !groupActive;
+    });
+    painter.PaintTabStrip(p, s.Rect, s.Document, groupActive, dpi);
+    for (size_t t = 0; t < s.Tabs.size(); ++t) {
+      TZRKTabState st;
+      st.Document = s.Document;
+      st.Selected = s.Tabs[t].second == active;
+      st.Active = groupActive;
+      st.Hot = FHot.Kind == HitKind::Tab && FHot.Part == static_cast<int>(i) &&
+               FHot.Sub == static_cast<int>(t);
+      painter.PaintTab(p, s.Tabs[t].first, FirstPanel(s.Tabs[t].second)->Caption(), st, dpi);
+    }
+  }
+}
