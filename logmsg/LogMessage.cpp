@@ -15,8 +15,10 @@ namespace {
 constexpr char kMarker[4] = {'Z', 'R', 'K', 'L'};
 constexpr uint8_t kVersion = 1;
 constexpr size_t kFixedSize = 54;
-// Beyond this many distinct identities a pool starts over.
+// Beyond this many distinct identities a pool starts over; identities longer
+// than this are not pooled at all. Together they bound what a pool holds.
 constexpr size_t kMaxPooledIdentities = 4096;
+constexpr size_t kMaxPooledKey = 1024;
 
 const std::shared_ptr<const TZRKLogMessage::Identity>& EmptyIdentity() {
   static const auto empty = std::make_shared<const TZRKLogMessage::Identity>();
@@ -171,7 +173,7 @@ std::shared_ptr<const TZRKLogMessage::Identity> ReadIdentity(BufferSource& src,
       else
         at += static_cast<size_t>(n);
     }
-    if (wellFormed) {
+    if (wellFormed && at - src.pos <= kMaxPooledKey) {
       std::string_view key(reinterpret_cast<const char*>(src.data + src.pos), at - src.pos);
       if (auto found = pool->Find(key)) {
         src.pos = at;

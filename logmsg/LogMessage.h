@@ -68,8 +68,9 @@ class TZRKLogMessage : public IZRKStreamed {
   // Lets messages decoded one after another share their Identity: the encoded
   // bytes of the four strings are the key. Not thread-safe; one per decoding
   // thread (a collector, a log stream reader). Holds at most a few thousand
-  // identities and starts over beyond that, so hostile input cannot grow it
-  // without bound; messages keep their identities alive on their own.
+  // identities of at most 1 KiB encoded (longer ones are not shared) and
+  // starts over beyond that, so hostile input cannot grow it without bound;
+  // messages keep their identities alive on their own.
   class IdentityPool {
    public:
     std::shared_ptr<const Identity> Find(std::string_view encoded);
