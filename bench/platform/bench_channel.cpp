@@ -7,7 +7,9 @@
 //   build-<name>/bench/platform/bench_channel
 //
 // prints each case's packets/s and, at the end, each case's ratio to the raw
-// round trip (target: at least 0.6).
+// round trip (target: at least 0.6). Compare items_per_second: an iteration of
+// a window case is one wake-up of the receiving loop, which may handle more
+// than one packet.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>

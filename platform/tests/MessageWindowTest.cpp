@@ -208,6 +208,70 @@ TEST_F(MessageWindowTest, BadFramingIsRefusedAndCostsNothingElse) {
   EXPECT_EQ(calls, 1u);
 }
 
+// A sender that writes several frames before reading gets one answer per
+// frame, in order.
+TEST_F(MessageWindowTest, FramesSentAheadAreAnsweredInOrder) {
+  std::vector<std::vector<uint8_t>> received;
+  MessageWindow window(kClass, kName, [&](const uint8_t* data, size_t size) {
+    received.emplace_back(data, data + size);
+    return size % 2 == 1;
+  });
+  auto handle = FindMessageWindow(kClass, kName);
+  ASSERT_TRUE(handle);
+  std::vector<uint8_t> stream;
+  for (const char* text : {"one", "four", "seven", ""}) {
+    auto frame = Frame(Bytes(text));
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  std::vector<uint8_t> answers;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    UniqueFd fd = RawConnect(handle->address);
+    RawSend(fd.Get(), stream.data(), stream.size());
+    ::shutdown(fd.Get(), SHUT_WR);
+    answers = RawReadToEnd(fd.Get());
+    done = true;
+  });
+  window.RunUntil([&] { return done.load(); }, 10ms);
+  client.join();
+  EXPECT_EQ(answers, (std::vector<uint8_t>{kAnswerTrue, kAnswerFalse, kAnswerTrue, kAnswerFalse}));
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received[2], Bytes("seven"));
+}
+
+// Past the connection limit, newcomers are closed at once and the connected
+// senders keep being served.
+TEST_F(MessageWindowTest, ConnectionsPastTheLimitAreClosed) {
+  MessageWindow window(kClass, kName, [](const uint8_t*, size_t) { return true; });
+  auto handle = FindMessageWindow(kClass, kName);
+  ASSERT_TRUE(handle);
+  std::vector<UniqueFd> held;
+  for (size_t i = 0; i < kMaxConnections; ++i) held.push_back(RawConnect(handle->address));
+  window.RunUntil([&] { return window.ConnectionCount() == kMaxConnections; }, 10ms);
+
+  UniqueFd extra = RawConnect(handle->address);
+  std::atomic<bool> closed{false};
+  std::thread watcher([&] {
+    RawReadToEnd(extra.Get());
+    closed = true;
+  });
+  window.RunUntil([&] { return closed.load(); }, 10ms);
+  watcher.join();
+  EXPECT_EQ(window.ConnectionCount(), kMaxConnections);
+
+  auto frame = Frame(Bytes("still served"));
+  ASSERT_TRUE(RawSend(held.back().Get(), frame.data(), frame.size()));
+  uint8_t answer = 0;
+  std::atomic<bool> answered{false};
+  std::thread reader([&] {
+    ::recv(held.back().Get(), &answer, 1, 0);
+    answered = true;
+  });
+  window.RunUntil([&] { return answered.load(); }, 10ms);
+  reader.join();
+  EXPECT_EQ(answer, kAnswerTrue);
+}
+
 TEST_F(MessageWindowTest, SenderRefusesOversizePacketsWithoutSending) {
   MessageWindow window(kClass, kName, [](const uint8_t*, size_t) { return true; });
   auto handle = FindMessageWindow(kClass, kName);
