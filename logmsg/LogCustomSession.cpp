@@ -1,46 +1,10 @@
 #include "logmsg/LogCustomSession.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <climits>
-
 #include "platform/Clock.h"
+#include "platform/ComputerName.h"
+#include "platform/Executable.h"
 #include "platform/Process.h"
-
-namespace {
-
-std::u16string UserNameOfProcess() {
-  // Names longer than the 63 characters the message keeps are cut there.
-  struct passwd pw;
-  struct passwd* found = nullptr;
-  char buf[4096];
-  if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name) {
-    std::u16string name = ostro::Utf8ToUtf16Lossy(found->pw_name);
-    return name.substr(0, 63);
-  }
-  return u"(Unknown)";
-}
-
-std::u16string HostName() {
-  char buf[256] = {};
-  if (gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return u"(Unknown)";
-  // A computer name holds 15 characters; the first label of a longer host
-  // name, cut there, keeps the same spirit.
-  std::string name(buf);
-  name = name.substr(0, name.find('.'));
-  return ostro::Utf8ToUtf16Lossy(name.substr(0, 15));
-}
-
-std::u16string ExecutableName() {
-  char buf[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n <= 0) return {};
-  std::string path(buf, static_cast<size_t>(n));
-  return ostro::Utf8ToUtf16Lossy(path.substr(path.rfind('/') + 1));
-}
-
-}  // namespace
+#include "platform/UserName.h"
 
 TZRKLogCustomSession::TZRKLogCustomSession(TZRKLogManager* owner, std::u16string name,
                                            TZRKLogTransportPtr transport)
@@ -50,9 +14,9 @@ TZRKLogCustomSession::TZRKLogCustomSession(TZRKLogManager* owner, std::u16string
       FDefaultLogLevel(&LogLevelDebug()),
       FAllowLogLevel(&LogLevelAll()),
       FProcessId(ostro::platform::CurrentProcessId()),
-      FComputerName(HostName()),
-      FUserName(UserNameOfProcess()),
-      FAppName(ExecutableName()) {
+      FComputerName(ostro::platform::CurrentComputerName()),
+      FUserName(ostro::platform::CurrentUserName()),
+      FAppName(ostro::platform::ExecutableFileName()) {
   if (FTransport) FTransport->SetActive(true);
 }
 
