@@ -1,5 +1,8 @@
 #include "xml/internal/XmlValue.h"
 
+#include <expat.h>
+
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -217,26 +220,57 @@ bool ParseDateTime(std::u16string_view text, double& out) {
   return true;
 }
 
+namespace {
+
+// Which characters beyond ASCII may start or continue a name, as the reader
+// (expat) decides: a name it would refuse must never be written. Asked of the
+// parser once, on the first name with such a character.
+class NameChars {
+ public:
+  NameChars() {
+    XML_Parser p = XML_ParserCreate("UTF-8");
+    for (uint32_t c = 0x80; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      std::string ch;
+      if (c < 0x800) {
+        ch = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      } else {
+        ch = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+      }
+      start_[c] = Accepts(p, "<" + ch + "/>");
+      more_[c] = start_[c] || Accepts(p, "<a" + ch + "/>");
+    }
+    XML_ParserFree(p);
+  }
+  bool Start(char16_t c) const { return start_[c]; }
+  bool More(char16_t c) const { return more_[c]; }
+
+ private:
+  static bool Accepts(XML_Parser p, const std::string& doc) {
+    XML_ParserReset(p, "UTF-8");
+    return XML_Parse(p, doc.data(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_OK;
+  }
+  std::bitset<65536> start_;
+  std::bitset<65536> more_;
+};
+
+const NameChars& TheNameChars() {
+  static const NameChars chars;
+  return chars;
+}
+
+}  // namespace
+
 bool IsXmlName(std::u16string_view name) {
   if (name.empty()) return false;
   for (size_t k = 0; k < name.size(); ++k) {
     const char16_t c = name[k];
     const bool first = k == 0;
     if (c >= 0x80) {
-      if (c >= 0xD800 && c <= 0xDBFF) {  // a pair: U+10000 .. U+EFFFF
-        if (k + 1 >= name.size() || name[k + 1] < 0xDC00 || name[k + 1] > 0xDFFF || c >= 0xDB80)
-          return false;
-        ++k;
-        continue;
-      }
-      const bool start = (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) ||
-                         (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-                         (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D ||
-                         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
-                         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-                         (c >= 0xFDF0 && c <= 0xFFFD);
-      const bool more = c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
-      if (!(start || (!first && more))) return false;
+      if (c >= 0xD800 && c <= 0xDFFF) return false;  // the reader takes no such names
+      const NameChars& chars = TheNameChars();
+      if (!(first ? chars.Start(c) : chars.More(c))) return false;
       continue;
     }
     const bool letter =

@@ -43,9 +43,9 @@ bool ParseFloat(std::u16string_view text, double& out);
 bool ParseBool(std::u16string_view text, bool& out);
 bool ParseDateTime(std::u16string_view text, double& out);
 
-// Whether the text is an XML name (as element, attribute and target names must
-// be): a letter, "_" or ":" (or any non-ASCII character), then also digits,
-// "." and "-".
+// Whether the text is an XML name the reader takes (as element, attribute and
+// target names must be): a letter, "_" or ":", then also digits, "." and "-";
+// beyond ASCII, the characters the parser allows in names.
 bool IsXmlName(std::u16string_view name);
 
 }  // namespace ostro::xml

@@ -206,3 +206,25 @@ TEST(XmlNode, DeepTreesAreWalkedAndFreedWithoutRecursion) {
   e.reset();
   doc.reset();  // freeing the chain must not overflow the stack either
 }
+
+// Every name the model accepts is one the reader takes back: a name it would
+// refuse must never reach a file.
+TEST(XmlNode, AcceptedNamesReadBack) {
+  int accepted = 0;
+  for (uint32_t c = 0x80; c < 0x10000; c += 7) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    for (std::u16string name :
+         {std::u16string(1, char16_t(c)), u"a" + std::u16string(1, char16_t(c))}) {
+      IZRKXmlElementPtr e;
+      try {
+        e = CreateXmlElement(name);
+      } catch (const EZRKXmlError&) {
+        continue;
+      }
+      ++accepted;
+      e->SetAttr(name, u"v");
+      EXPECT_EQ(ErrorOf([&] { ParseXml(e->Xml()); }), "no exception") << "U+" << std::hex << c;
+    }
+  }
+  EXPECT_GT(accepted, 1000);
+}
