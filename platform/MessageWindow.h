@@ -41,7 +41,8 @@ inline constexpr size_t kMaxConnections = 128;
 class MessageWindow {
  public:
   // Called on the owning thread for each packet; its result is the answer the
-  // sender receives. It must not throw (a throw is answered with false).
+  // sender receives. The bytes are valid during the call only. A throw is
+  // caught and answered with false. It must not destroy the window.
   using PacketHandler = std::function<bool(const uint8_t* data, size_t size)>;
 
   // Registers the window in the runtime folder (RuntimeFolder.h), creating
