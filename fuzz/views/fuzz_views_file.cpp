@@ -2,8 +2,8 @@
 // a consistent views tree and rule list or a clean error, and what was read
 // can be written and read again.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "foundation/Stream.h"
