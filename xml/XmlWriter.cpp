@@ -292,7 +292,26 @@ bool Writer::Open(const XmlNodeCore& e, int level) {
   return false;
 }
 
+// About the length of the text form, so that the output grows once.
+size_t EstimateSize(const XmlNodeCore& root) {
+  size_t total = 0;
+  std::vector<std::pair<const XmlNodeCore*, size_t>> stack{{&root, 0}};
+  while (!stack.empty()) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    total += node->value.size() + 16;
+    if (node->type == xntElement) {
+      total += node->name.size() * 2 + level * 2;
+      for (const XmlAttr& a : node->attrs) total += a.name.size() + a.value.text.size() + 24;
+    }
+    for (const auto& c : node->children) stack.push_back({c.get(), level + 1});
+  }
+  return total + total / 16;
+}
+
 void Writer::Write(const XmlNodeCore& root) {
+  if (root.type == xntElement || root.type == xntDocument)
+    out_.reserve(out_.size() + EstimateSize(root));
   if (root.type != xntElement && root.type != xntDocument) {
     bool broke = false;
     Leaf(root, broke);
