@@ -220,7 +220,14 @@ IZRKXmlElementPtr NodeAppendElement(XmlNodeCore& node, std::u16string_view name)
 IZRKXmlNodePtr NodeAppendChar(XmlNodeCore& node, TZRKXmlNodeType type, std::u16string_view name,
                               std::u16string_view value) {
   if (!node.IsContainer()) ThrowNotImplemented();
-  if (type == xntProcessingInstruction) CheckName(name, "processing instruction target");
+  if (type == xntProcessingInstruction) {
+    CheckName(name, "processing instruction target");
+    // "xml" in any case is the declaration's, which only opens a document.
+    const bool reserved = name.size() == 3 && (name[0] | 0x20) == u'x' &&
+                          (name[1] | 0x20) == u'm' && (name[2] | 0x20) == u'l';
+    if (reserved && (node.type != xntDocument || !node.children.empty()))
+      throw EZRKXmlError("Only the declaration at the start of a document is named xml");
+  }
   CheckDocumentChild(node, type, nullptr);
   node.ValueToChild();
   auto n = NewCharNode(type, name, value);

@@ -64,6 +64,10 @@ TEST(XmlNode, AppendChildMovesANodeAndRefusesCycles) {
   EXPECT_THROW(doc->AppendElement(u"second"), EZRKXmlError);
   EXPECT_THROW(doc->AppendText(u"x"), EZRKXmlError);
   EXPECT_NO_THROW(doc->AppendComment(u"fine"));
+  // A second declaration, or one inside an element, would make the file unreadable.
+  EXPECT_THROW(doc->AppendProcessingInstruction(u"xml", u"version=\"1.0\""), EZRKXmlError);
+  EXPECT_THROW(a->AppendProcessingInstruction(u"XML", u""), EZRKXmlError);
+  EXPECT_NO_THROW(a->AppendProcessingInstruction(u"xml-stylesheet", u"href=\"a\""));
   // Text nodes have no children.
   auto text = a->AppendText(u"t");
   EXPECT_EQ(ErrorOf([&] { text->AppendChild(CreateXmlElement(u"x")); }), XmlNotImplementedText);
