@@ -36,7 +36,7 @@ struct TZRKPropertyInfo {
   TZRKPropertyKind Kind = pkOther;
   int64_t Ordinal = 0;  // integer, int64, char, enumeration and set kinds
   double Float = 0;
-  std::u16string Text;                     // string kind
+  std::u16string Text{};                   // string kind
   const IZRKPublished* Object = nullptr;   // object kind
   const TZRKEnumType* EnumType = nullptr;  // enumeration and set kinds; not owned
   // Ordinal kinds only: the declared default; a value equal to it is not saved.
