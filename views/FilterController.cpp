@@ -293,7 +293,8 @@ std::u16string TZRKFilterController::AsString() const {
 
 void TZRKFilterController::SetAsString(std::u16string_view text) {
   Clear();
-  TZRKRegExp head(u"SELECT FROM (\\w+) WHERE (.+)");
+  // Compiled once per thread; each search takes the text anew.
+  thread_local TZRKRegExp head(u"SELECT FROM (\\w+) WHERE (.+)");
   if (!head.Exec(text)) return;
   TZRKClass cls = FindClass(head.Match(1));
   if (!cls) return;
@@ -302,7 +303,7 @@ void TZRKFilterController::SetAsString(std::u16string_view text) {
     FFactory = std::make_unique<TZRKFiltersFactory>(cls);
   }
   const std::u16string_view body = head.Match(2);
-  TZRKRegExp item(u"(\\w+) (\\w+) \"([^\"]*)\"\\s?(OR|AND)?");
+  thread_local TZRKRegExp item(u"(\\w+) (\\w+) \"([^\"]*)\"\\s?(OR|AND)?");
   for (bool found = item.Exec(body); found; found = item.ExecNext()) {
     std::unique_ptr<TZRKFilter> f = FFactory->CreateFilter(item.Match(1));
     if (!f) continue;  // no such property: the condition and its join are dropped
