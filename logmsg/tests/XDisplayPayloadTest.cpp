@@ -22,38 +22,57 @@ extern char** environ;
 
 namespace {
 
+// One private server for the suite. Xvfb picks a free display number itself
+// (-displayfd), so the test never talks to somebody else's server.
 class XServerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     const char* xvfb = "/usr/bin/Xvfb";
-    if (access(xvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    // A display number of our own, then wait for the server's socket.
-    display_ = 300 + getpid() % 600;
-    std::string disp = ":" + std::to_string(display_);
-    std::vector<std::string> args = {xvfb, disp, "-screen", "0", "64x48x24", "-nolisten", "tcp"};
+    if (access(xvfb, X_OK) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {xvfb,       "-displayfd", fd,    "-screen", "0",
+                                     "64x48x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     int rc = posix_spawn(&pid_, xvfb, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(rc, 0);
-    const char* old = std::getenv("DISPLAY");
-    saved_ = old ? old : "";
-    hadDisplay_ = old != nullptr;
-    setenv("DISPLAY", disp.c_str(), 1);
-    for (int i = 0; i < 200 && !ostro::platform::XDisplayAvailable(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!ostro::platform::XDisplayAvailable()) GTEST_SKIP() << "Xvfb did not start";
+    close(fds[1]);
+    if (rc != 0) {
+      pid_ = -1;
+      close(fds[0]);
+      return;
+    }
+    // The server writes its display number once it is ready.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
   }
-  void TearDown() override {
+  static void TearDownTestSuite() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
+      pid_ = -1;
     }
+  }
+  void SetUp() override {
+    if (display_.empty()) GTEST_SKIP() << "no private Xvfb server";
+    const char* old = std::getenv("DISPLAY");
+    saved_ = old ? old : "";
+    hadDisplay_ = old != nullptr;
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+  void TearDown() override {
     if (hadDisplay_) {
       setenv("DISPLAY", saved_.c_str(), 1);
     } else {
@@ -61,8 +80,8 @@ class XServerTest : public ::testing::Test {
     }
   }
 
-  int display_ = 0;
-  pid_t pid_ = -1;
+  static inline pid_t pid_ = -1;
+  static inline std::string display_;
   std::string saved_;
   bool hadDisplay_ = false;
   std::shared_ptr<CaptureTransport> transport = std::make_shared<CaptureTransport>();
