@@ -27,13 +27,24 @@ bool TZRKLogCustomSendThread::WaitHandled(uint64_t count, std::chrono::milliseco
   return FHandled >= count;
 }
 
+uint64_t TZRKLogCustomSendThread::Delivered() {
+  std::lock_guard lock(FProgressLock);
+  return FDelivered;
+}
+
+uint64_t TZRKLogCustomSendThread::Dropped() {
+  std::lock_guard lock(FProgressLock);
+  return FHandled - FDelivered;
+}
+
 void TZRKLogCustomSendThread::Execute() {
   for (;;) {
     std::unique_ptr<TZRKLogMessage> item;
     if (!FBuffer.GetItem(item) || !item) break;
-    SendOne(std::move(item));
+    bool delivered = SendOne(std::move(item));
     std::lock_guard lock(FProgressLock);
     ++FHandled;
+    if (delivered) ++FDelivered;
     FProgress.notify_all();
   }
   Finish();

@@ -33,6 +33,9 @@ class TZRKLogCustomSendThread {
   // the thread has ended, or the time-out (zero: none) has passed. True when
   // the count was reached.
   bool WaitHandled(uint64_t count, std::chrono::milliseconds timeout);
+  // Messages SendOne delivered, and those it could not deliver (dropped).
+  uint64_t Delivered();
+  uint64_t Dropped();
 
  protected:
   // Delivers one message and frees it, whatever the outcome; true when it was
@@ -49,5 +52,6 @@ class TZRKLogCustomSendThread {
   std::mutex FProgressLock;
   std::condition_variable FProgress;
   uint64_t FHandled = 0;
+  uint64_t FDelivered = 0;
   bool FEnded = false;
 };

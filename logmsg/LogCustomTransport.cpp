@@ -60,6 +60,16 @@ bool TZRKLogCustomTransport::Flush(std::chrono::milliseconds timeout) {
   return FSendThread->WaitHandled(buffer->PutCount(), timeout);
 }
 
+uint64_t TZRKLogCustomTransport::DeliveredCount() const {
+  std::lock_guard lock(FThreadLock);
+  return FSendThread ? FSendThread->Delivered() : 0;
+}
+
+uint64_t TZRKLogCustomTransport::DroppedCount() const {
+  std::lock_guard lock(FThreadLock);
+  return FSendThread ? FSendThread->Dropped() : 0;
+}
+
 void TZRKLogCustomTransport::StopSendThread() {
   std::lock_guard lock(FThreadLock);
   FStopped = true;

@@ -44,6 +44,12 @@ class TZRKLogCustomTransport : public IZRKLogTransport {
   // transport that never took a message is flushed at once.
   bool Flush(std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
+  // How many of the messages handed over so far reached their destination, and
+  // how many were dropped (no console, a write that failed). Together with
+  // Flush this tells a caller whether what it sent arrived.
+  uint64_t DeliveredCount() const;
+  uint64_t DroppedCount() const;
+
   // Whether the send thread exists (it is created by the first accepted message).
   bool HasSendThread() const;
 

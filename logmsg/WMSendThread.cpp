@@ -20,6 +20,5 @@ bool TZRKWMSendThread::SendOne(std::unique_ptr<TZRKLogMessage> message) {
   }
   // One large message must not pin its buffer for the life of the thread.
   if (FPacket.capacity() > 1024 * 1024) std::string().swap(FPacket);
-  ok ? ++FDelivered : ++FDropped;
   return ok;
 }

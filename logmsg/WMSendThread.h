@@ -17,16 +17,10 @@ class TZRKWMSendThread : public TZRKLogCustomSendThread {
  public:
   TZRKWMSendThread(TZRKThreadBuffer& buffer, std::u16string windowClass, std::u16string windowName);
 
-  // Delivered and undelivered message counts, for tests and diagnostics.
-  uint64_t Delivered() const { return FDelivered; }
-  uint64_t Dropped() const { return FDropped; }
-
  protected:
   bool SendOne(std::unique_ptr<TZRKLogMessage> message) override;
 
  private:
   ostro::platform::PacketSender FSender;
   std::string FPacket;  // reused between messages
-  uint64_t FDelivered = 0;
-  uint64_t FDropped = 0;
 };

@@ -87,6 +87,9 @@ TEST(WMCopyDataTransport, ManyProducersReachAnotherProcessCompleteAndInOrder) {
     });
   for (auto& th : producers) th.join();
   Stop(*t);
+  ASSERT_TRUE(t->Flush());
+  EXPECT_EQ(t->DeliveredCount(), kThreads * kEach + 1);
+  EXPECT_EQ(t->DroppedCount(), 0u);
   t.reset();
   EXPECT_EQ(refused.load(), 0u);
   ReceiverProcess::Summary s;
@@ -165,6 +168,9 @@ TEST(WMCopyDataTransport, NoReceiverNothingHangs) {
       }
     });
   for (auto& th : producers) th.join();
+  ASSERT_TRUE(t->Flush());
+  EXPECT_EQ(t->DroppedCount(), 8000u);
+  EXPECT_EQ(t->DeliveredCount(), 0u);
   t.reset();
 }
 
