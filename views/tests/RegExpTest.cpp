@@ -136,6 +136,10 @@ const MatchCase kMatchCases[] = {
     {"(?i)\u0436", u"\u0416", u"\u0416"},
     {"(?i)[a-c]+", u"xAbC", u"AbC"},
     {"(?i)k", u"\u212a", u"\u212a"},
+    {"(?i)[\u0430-\u044f]+", u"1\u041f\u0420\u0418\u0432\u0435\u0442!",
+     u"\u041f\u0420\u0418\u0432\u0435\u0442"},
+    {"(?i)\\p{Lu}+", u"abC", u"C"},  // categories are not folded
+    {"(?i)[^a]+", u"aAbB", u"bB"},
     {"((?i)a)b", u"Ab AB", u"Ab"},
     {"(?i:a)b", u"AB Ab", u"Ab"},
     {"(?i)a(?-i)b", u"AB Ab", u"Ab"},
