@@ -354,5 +354,16 @@ TZRKLogManager& GlobalLogManager() {
 
 TZRKLogCustomSession* GlobalLogSession() {
   Global();
-  return gGlobalSession.load();
+  TZRKLogCustomSession* session = gGlobalSession.load();
+  if (session) return session;
+  // "Root" was deleted by hand: make it again, unless the library is ending.
+  TZRKLogManager* manager = gGlobalManager.load();
+  if (!manager) return nullptr;
+  try {
+    session = manager->RootSession();
+  } catch (...) {
+    return nullptr;
+  }
+  gGlobalSession.store(session);
+  return session;
 }

@@ -111,6 +111,6 @@ class TZRKLogManager {
 
 // The library-wide manager (made on first use).
 TZRKLogManager& GlobalLogManager();
-// The default session: the global manager's "Root". Null only while the
-// library shuts down at program exit.
+// The default session: the global manager's "Root" (made again when it was
+// deleted). Null only while the library shuts down at program exit.
 TZRKLogCustomSession* GlobalLogSession();

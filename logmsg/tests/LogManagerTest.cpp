@@ -256,4 +256,14 @@ TEST(GlobalManager, RootSessionExistsFromTheStart) {
   std::remove((::testing::TempDir() + "global_file.log").c_str());
 }
 
+TEST(GlobalManager, DeletedRootIsMadeAgainForTheDefaultSession) {
+  ASSERT_NE(GlobalLogSession(), nullptr);
+  GlobalLogManager().DeleteSession(u"Root");
+  EXPECT_EQ(GlobalLogManager().GetSession(u"Root"), nullptr);
+  TZRKLogCustomSession* again = GlobalLogSession();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(U8(again->Name()), "Root");
+  EXPECT_EQ(GlobalLogManager().GetSession(u"Root"), again);
+}
+
 }  // namespace
