@@ -68,7 +68,14 @@ TZRKDockManager::~TZRKDockManager() {
 }
 
 void TZRKDockManager::RegisterSite(TZRKDockSite* site) {
-  if (std::find(FSites.begin(), FSites.end(), site) == FSites.end()) FSites.push_back(site);
+  if (std::find(FSites.begin(), FSites.end(), site) != FSites.end()) return;
+  // Floating sites made by a load count as created in the reverse of their
+  // order in the document, so that saving (newest first) writes them back in
+  // the order they were read.
+  if (FLoadInsertAt >= 0 && FLoadInsertAt <= static_cast<int>(FSites.size()))
+    FSites.insert(FSites.begin() + FLoadInsertAt, site);
+  else
+    FSites.push_back(site);
 }
 
 void TZRKDockManager::UnregisterSite(TZRKDockSite* site) {
@@ -156,6 +163,11 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
   IZRKXmlElementPtr root = doc->DocumentElement();
   if (!root) throw EZRKDockManager("Invalid layout XML");
   if (BeforeRead) BeforeRead(this, doc.get());
+  struct InsertGuard {
+    int& At;
+    ~InsertGuard() { At = -1; }
+  } guard{FLoadInsertAt};
+  FLoadInsertAt = static_cast<int>(FSites.size());
   const auto resolve = [this](const QString& id) { return FindComp(id); };
   IZRKXmlNodeListPtr children = root->ChildNodes();
   for (int i = 0; i < children->Count(); ++i) {

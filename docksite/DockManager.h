@@ -114,5 +114,6 @@ class TZRKDockManager : public QObject {
   std::vector<TZRKDockSite*> FSites;
   const TZRKDockPainter* FPainter = nullptr;
   bool FPersistFloatSize = false;
+  int FLoadInsertAt = -1;  // where a load registers the floating sites it makes
   std::unique_ptr<TZRKDockDrag> FDrag;
 };

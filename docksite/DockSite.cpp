@@ -199,6 +199,10 @@ TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKD
   }
   if (!target) target = FRoot.get();
   if (target->AutoHiddenOrInside() && align != TZRKDockAlign::daClient) target = FRoot.get();
+  // Docking beside a page splits its whole tab group, not the page.
+  if (align != TZRKDockAlign::daClient && target->Parent() &&
+      target->Parent()->Kind() == TZRKZoneKind::zkTabs)
+    target = target->Parent();
 
   auto replaceWith = [this](TZRKDockZone* old, std::unique_ptr<TZRKDockZone> wrapper) {
     TZRKDockZone* parent = old->Parent();
@@ -259,6 +263,7 @@ TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKD
   } else {
     auto [w, held] = replaceWith(target, std::make_unique<TZRKDockZone>(dir));
     held->SetShare(1.0);
+    held->SetSize(0);  // its old size ran along the other direction
     w->AppendChild(std::move(held));
     seq = w;
     index = IsBefore(align) ? 0 : 1;

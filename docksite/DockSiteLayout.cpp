@@ -1,6 +1,8 @@
 // Laying a site out, sliding auto-hidden panels, and painting.
 #include "docksite/DockSite.h"
 
+#include <tuple>
+
 #include "docksite/internal/DockSiteParts.h"
 
 // --- Layout ------------------------------------------------------------------
@@ -111,7 +113,18 @@ void TZRKDockSite::LayoutParts() {
         z->SetBounds({});
         return true;
       });
+      // The maximised group borrows the whole site; its parts keep the sizes
+      // and shares of the normal arrangement, which is what a save writes.
+      std::vector<std::tuple<TZRKDockZone*, int, double>> kept;
+      FMaximized->ForEach([&](TZRKDockZone* z) {
+        kept.emplace_back(z, z->Size(), z->Share());
+        return true;
+      });
       FSizing->Layout(FMaximized, FromQ(FClient));
+      for (auto& [z, size, share] : kept) {
+        z->SetSize(size);
+        z->SetShare(share);
+      }
     }
     AddZoneParts(FMaximized && FSizing->Shown(FMaximized) ? FMaximized : FRoot.get());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 const char* ZoneKindName(TZRKZoneKind kind) {
   switch (kind) {
@@ -90,4 +91,12 @@ TZRKDockZone* TZRKDockZone::FindPanel(const TZRKDockPanel* panel) {
     return found == nullptr;
   });
   return found;
+}
+
+void TZRKDockZone::SetShare(double share) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, share, std::chars_format::general, 15);
+  double rounded = share;
+  if (end.ec == std::errc()) std::from_chars(text, end.ptr, rounded);
+  FShare = rounded;
 }

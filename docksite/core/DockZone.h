@@ -70,7 +70,9 @@ class TZRKDockZone {
   void SetSize(int size) { FSize = size; }
   // Fraction of the parent's direction; the visible siblings' shares add up to 1.
   double Share() const { return FShare; }
-  void SetShare(double share) { FShare = share; }
+  // Kept at 15 significant digits, the precision the layout document writes,
+  // so a saved and reloaded arrangement lays out to the same pixels.
+  void SetShare(double share);
 
   // The zone that takes up the space left over when the site is resized (the
   // document area); the site keeps at most one.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <algorithm>
 
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
@@ -83,7 +84,9 @@ TZRKDockDrag::TZRKDockDrag(TZRKDockManager* manager, TZRKDockPanel* panel, const
             panel->UndockHeight() > 0 ? panel->UndockHeight() : std::max(panel->height(), 150));
   if (site && site->IsFloating() && site->Panels().size() == 1)
     FFloatSize = site->FloatingForm()->size();
-  FGrabOffset.setX(std::min(FGrabOffset.x(), FFloatSize.width() - 10));
+  // The floating window appears with its caption under the mouse.
+  FGrabOffset.setX(std::clamp(FGrabOffset.x(), 0, std::max(0, FFloatSize.width() - 10)));
+  FGrabOffset.setY(std::clamp(FGrabOffset.y(), 0, site ? site->Metrics().CaptionHeight : 20));
   if (panel->OnStartDrag) panel->OnStartDrag(panel);
 }
 

@@ -94,7 +94,7 @@ TEST(ZoneSizing, SharesDivideTheExtentAndAddUpToOne) {
   // Proportional resizing keeps the shares exactly.
   sizing.ClearSplitters();
   sizing.Layout(&root, {0, 0, 500, 300});
-  EXPECT_DOUBLE_EQ(root.Child(0)->Share(), 315.0 / 947);
+  EXPECT_DOUBLE_EQ(root.Child(0)->Share(), 0.332629355860612);  // 15 digits, as written
   ExpectSane(&root, sizing);
 }
 
