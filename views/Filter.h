@@ -66,11 +66,15 @@ class TZRKFilter : public TZRKBasePersistent {
     FField = std::move(field);
     ++FFieldStamp;
   }
-  // Changes with every SetField, so that a chain's evaluation structure, which
-  // resolves the property once, notices a condition edited in place.
+  // Changes with every SetField and SetOperation, so that a chain's evaluation
+  // structure, which resolves the property once, notices a condition edited in
+  // place.
   uint32_t FieldStamp() const { return FFieldStamp; }
   TZRKFilterOperation Operation() const { return FOperation; }
-  void SetOperation(TZRKFilterOperation op) { FOperation = op; }
+  void SetOperation(TZRKFilterOperation op) {
+    FOperation = op;
+    ++FFieldStamp;
+  }
 
   virtual TZRKFilterClass ClassType() const = 0;
   TZRKFilterKind Kind() const { return ClassType()->Kind; }

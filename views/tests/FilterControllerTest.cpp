@@ -592,6 +592,8 @@ TEST(Chains, ConditionEditedInPlaceIsSeen) {
   EXPECT_FALSE(c.IsObjectAvailable(*m));
   f->SetField(u"Title");
   EXPECT_TRUE(c.IsObjectAvailable(*m));
+  f->SetOperation(cmpNotEqual);
+  EXPECT_FALSE(c.IsObjectAvailable(*m));
 }
 
 TEST(Chains, AssignCopiesNameAndIsIndependent) {
