@@ -95,11 +95,11 @@ void TZRKDockSite::AddPinParts(const QRect& area) {
 void TZRKDockSite::LayoutParts() {
   // A site that is not shown has no real size yet; laying it out would squeeze
   // the sizes it was given (a layout applied before the window appears).
-  if (!isVisible()) return;
   FCaptions.clear();
   FStrips.clear();
   FPins.clear();
   FSizing->ClearSplitters();
+  if (!isVisible()) return;
   const TZRKDockMetrics m = Metrics();
   FSizing->SplitterWidth = m.SplitterWidth;
   FSizing->MinSize = m.CaptionHeight + 4;
