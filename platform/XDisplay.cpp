@@ -1,5 +1,14 @@
 #include "platform/XDisplay.h"
 
+#if !__has_include(<X11/Xlib.h>)
+// Built without the X headers (libx11-dev): every call fails clearly.
+namespace ostro::platform {
+bool XDisplayAvailable() { return false; }
+XCapture CaptureXWindow(uint64_t) { throw XDisplayError("Built without X support"); }
+XWindowDetails ReadXWindowDetails(uint64_t) { throw XDisplayError("Built without X support"); }
+}  // namespace ostro::platform
+#else
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -232,3 +241,5 @@ XWindowDetails ReadXWindowDetails(uint64_t window) {
 }
 
 }  // namespace ostro::platform
+
+#endif  // X headers
