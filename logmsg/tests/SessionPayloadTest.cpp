@@ -425,7 +425,9 @@ TEST_F(PayloadTest, HeapStatusAndSystemInformationHaveTheirKeys) {
     ASSERT_TRUE(heap.count(std::string("Heap Status/") + key));
     EXPECT_NO_THROW(std::stoull(heap[std::string("Heap Status/") + key]));
   }
-  EXPECT_GT(std::stoull(heap["Heap Status/TotalAllocated"]), 0u);
+  // Zero only under an allocator that keeps no statistics (sanitizers).
+  if (std::stoull(heap["Heap Status/TotalAddrSpace"]) > 0)
+    EXPECT_GT(std::stoull(heap["Heap Status/TotalAllocated"]), 0u);
 
   ASSERT_TRUE(session.SendSystemInformation());
   EXPECT_EQ(Title(), "System Information");

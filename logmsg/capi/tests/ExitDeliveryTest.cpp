@@ -17,6 +17,14 @@
 #include "logmsg/capi/ostrolog.h"
 #include "platform/MessageWindow.h"
 
+// The forked child inherits the parent's objects but not its threads (the
+// console's window lives on one), so a leak check in the child would report
+// the parent's live objects. The child turns it off.
+bool gInForkedChild = false;
+extern "C" int __lsan_is_turned_off() {
+  return gInForkedChild ? 1 : 0;
+}
+
 namespace {
 
 TEST(ExitDelivery, QueuedMessagesReachTheConsoleWhenTheProgramExits) {
@@ -43,6 +51,7 @@ TEST(ExitDelivery, QueuedMessagesReachTheConsoleWhenTheProgramExits) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    gInForkedChild = true;
     std::string connect =
         "Exit|zrk_general_session|zrk_wmcopydata_log|WindowClass=" + cls + ";WindowName=";
     ostrolog_session* s = ostrolog_add_session(connect.c_str());
