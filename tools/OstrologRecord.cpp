@@ -86,15 +86,16 @@ int main(int argc, char** argv) {
     TZRKWMCopyDataCollector collector;
     collector.SetLogged(true);
     long long received = 0;
-    collector.OnNewMessage = [&](TZRKLogCollector& sender, TZRKLogMessage& m) {
+    collector.OnNewMessage = [&](TZRKLogCollector&, TZRKLogMessage& m) {
       std::printf("%s  %s  %u  %s\n", FormatTime(m.DateTimeSent()).c_str(),
                   OneLine(m.AppName()).c_str(), m.ProcessId(), OneLine(m.Title()).c_str());
       std::fflush(stdout);
-      // Packets already waiting beyond the count are answered but not kept.
-      if (++received == count) sender.SetIgnorePackets(true);
+      // Packets already waiting when the count is reached are handled in the
+      // same pass and kept too: every packet answered TRUE ends up in the file.
+      ++received;
     };
     bool stop = false;
-    while (!stop && received != count) {
+    while (!stop && (count < 0 || received < count)) {
       pollfd fds[2] = {{collector.Fd(), POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
       int n = poll(fds, 2, -1);
       if (n < 0 && errno != EINTR) throw std::runtime_error(std::strerror(errno));
