@@ -80,26 +80,7 @@ void TZRKRegExp::SetModifierStr(std::u16string_view text) {
   bool off = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
-    uint8_t bit = 0;
-    switch (c | 0x20) {
-      case u'i':
-        bit = kModI;
-        break;
-      case u's':
-        bit = kModS;
-        break;
-      case u'g':
-        bit = kModG;
-        break;
-      case u'm':
-        bit = kModM;
-        break;
-      case u'x':
-        bit = kModX;
-        break;
-      default:
-        break;
-    }
+    uint8_t bit = ostro::regexp::ModifierBit(c);
     if (c == u'-')
       off = true;
     else if (bit)

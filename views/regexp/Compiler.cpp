@@ -14,7 +14,6 @@ namespace ostro::regexp {
 namespace {
 
 constexpr int kMaxNesting = 200;
-enum : uint8_t { kModI = 1, kModS = 2, kModG = 4, kModM = 8, kModX = 16 };
 
 enum class NodeKind { Empty, Char, Any, Class, Assert, Backref, Group, Look, Concat, Alt, Repeat };
 
@@ -477,26 +476,7 @@ class Parser {
         for (;;) {
           if (AtEnd()) Error(127, I);
           char16_t m = P[I];
-          uint8_t bit = 0;
-          switch (m | 0x20) {
-            case u'i':
-              bit = kModI;
-              break;
-            case u's':
-              bit = kModS;
-              break;
-            case u'g':
-              bit = kModG;
-              break;
-            case u'm':
-              bit = kModM;
-              break;
-            case u'x':
-              bit = kModX;
-              break;
-            default:
-              break;
-          }
+          uint8_t bit = ModifierBit(m);
           if (m == u'-') {
             off = true;
           } else if (bit) {

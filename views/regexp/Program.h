@@ -11,6 +11,27 @@
 
 namespace ostro::regexp {
 
+// Modifier bits: i, s, g, m, x.
+enum : uint8_t { kModI = 1, kModS = 2, kModG = 4, kModM = 8, kModX = 16 };
+
+// The bit of a modifier letter of either case; 0 for any other character.
+inline uint8_t ModifierBit(char16_t c) {
+  switch (c | 0x20) {
+    case u'i':
+      return kModI;
+    case u's':
+      return kModS;
+    case u'g':
+      return kModG;
+    case u'm':
+      return kModM;
+    case u'x':
+      return kModX;
+    default:
+      return 0;
+  }
+}
+
 enum Op : uint8_t {
   kMatch,
   kChar,   // a: the code unit
