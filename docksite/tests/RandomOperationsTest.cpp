@@ -86,7 +86,9 @@ TEST_F(RandomOperations, EveryStepLeavesSoundTrees) {
         int places = 0;
         for (TZRKDockSite* s : Manager->Sites()) places += s->ZoneOf(panel) ? 1 : 0;
         ASSERT_LE(places, 1) << what;
-        if (panel->Site()) ASSERT_NE(panel->Site()->ZoneOf(panel), nullptr) << what;
+        if (panel->Site()) {
+          ASSERT_NE(panel->Site()->ZoneOf(panel), nullptr) << what;
+        }
       }
       if (step % 25 == 24) {
         const std::string saved = Save();

@@ -48,6 +48,8 @@ TEST(ParameterText, Flags) {
     ParameterText p(c.text);
     bool v = !c.value;
     EXPECT_EQ(p.Flag(u"F", v), c.readable) << ostro::U8(c.text);
-    if (c.readable) EXPECT_EQ(v, c.value) << ostro::U8(c.text);
+    if (c.readable) {
+      EXPECT_EQ(v, c.value) << ostro::U8(c.text);
+    }
   }
 }

@@ -426,8 +426,9 @@ TEST_F(PayloadTest, HeapStatusAndSystemInformationHaveTheirKeys) {
     EXPECT_NO_THROW(std::stoull(heap[std::string("Heap Status/") + key]));
   }
   // Zero only under an allocator that keeps no statistics (sanitizers).
-  if (std::stoull(heap["Heap Status/TotalAddrSpace"]) > 0)
+  if (std::stoull(heap["Heap Status/TotalAddrSpace"]) > 0) {
     EXPECT_GT(std::stoull(heap["Heap Status/TotalAllocated"]), 0u);
+  }
 
   ASSERT_TRUE(session.SendSystemInformation());
   EXPECT_EQ(Title(), "System Information");

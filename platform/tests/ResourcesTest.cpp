@@ -37,7 +37,9 @@ TEST(Resources, FindsStaticallyRegisteredBlobsByNameAndType) {
   for (const auto& c : cases) {
     auto found = FindResource(c.name, c.type);
     ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name << " " << c.type;
-    if (found) EXPECT_EQ(AsText(*found), *c.expected) << c.name;
+    if (found) {
+      EXPECT_EQ(AsText(*found), *c.expected) << c.name;
+    }
   }
 }
 

@@ -322,7 +322,9 @@ TEST(RegExpBudget, HostilePatternsEnd) {
       EXPECT_EQ(e.ErrorCode(), 1014);
       EXPECT_STREQ(e.what(), "TZRKRegExpr(exec): Loop Stack Exceeded");
     }
-    if (c.MustExceed) EXPECT_TRUE(exceeded) << ostro::U8(c.Pattern);
+    if (c.MustExceed) {
+      EXPECT_TRUE(exceeded) << ostro::U8(c.Pattern);
+    }
   }
   // The engine stays usable after running out of its budget.
   TZRKRegExp re(u"(a|aa)*b");

@@ -168,7 +168,9 @@ TEST(XmlEncoding, CodePagesAgreeWithTheSystemConverter) {
       EXPECT_EQ(static_cast<int>(e.page->Upper(static_cast<uint8_t>(b))),
                 static_cast<int>(expected))
           << U8(c.name) << " byte " << b;
-      if (expected) EXPECT_EQ(e.page->ByteOf(expected), b);
+      if (expected) {
+        EXPECT_EQ(e.page->ByteOf(expected), b);
+      }
     }
     iconv_close(cd);
   }

@@ -44,7 +44,9 @@ TEST(XmlReader, WhiteSpaceBetweenTagsAndAtTheEndOfTextIsDropped) {
   for (const auto& c : cases) {
     auto root = ParseXml(c.xml)->DocumentElement();
     EXPECT_EQ(Describe(root), c.children) << U8(c.xml);
-    if (c.children.empty()) EXPECT_EQ(U8(root->Text()), U8(c.ownText)) << U8(c.xml);
+    if (c.children.empty()) {
+      EXPECT_EQ(U8(root->Text()), U8(c.ownText)) << U8(c.xml);
+    }
   }
 }
 

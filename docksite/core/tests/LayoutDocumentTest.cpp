@@ -207,7 +207,9 @@ TEST(LayoutDocument, MalformedCorpusFailsCleanly) {
     for (int i = 0; i < sites->Count(); ++i) {
       TZRKSiteRecord site;
       const std::string error = ReadSiteElement(*sites->Item(i), true, site);
-      if (site.Root) EXPECT_LE(CountZones(*site.Root), 100000) << entry.path();
+      if (site.Root) {
+        EXPECT_LE(CountZones(*site.Root), 100000) << entry.path();
+      }
       (void)error;
     }
   }

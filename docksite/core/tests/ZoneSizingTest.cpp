@@ -56,7 +56,9 @@ TEST(ZoneKind, NamesAreReadWithoutRegardToCase) {
   for (const Case& c : cases) {
     TZRKZoneKind kind = TZRKZoneKind::zkVert;
     EXPECT_EQ(ParseZoneKind(c.text, kind), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(kind, c.kind) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(kind, c.kind) << c.text;
+    }
   }
 }
 
