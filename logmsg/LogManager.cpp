@@ -1,8 +1,6 @@
 #include "logmsg/LogManager.h"
 
 #include <atomic>
-#include <cstdio>
-#include <filesystem>
 
 #include "foundation/Utf.h"
 #include "logmsg/LogDBSession.h"
@@ -236,21 +234,9 @@ bool TZRKLogManager::SaveConfig(const std::string& fileName) const {
         }
       }
     }
-    // Written beside the target and renamed over it, so a failed save never
-    // leaves half a file.
-    std::string bytes = doc->SaveToBytes();
-    std::string temp = fileName + ".tmp";
-    {
-      ostro::FileStream out(temp, ostro::FileMode::Create);
-      out.WriteBuffer(bytes.data(), bytes.size());
-      out.Close();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
+    // The document writes beside the target and renames it over it, so a
+    // failed save never leaves half a file.
+    doc->SaveToFile(fileName);
     return true;
   } catch (...) {
     return false;

@@ -1,15 +1,10 @@
 #include "reception/LogCollector.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 
+#include "foundation/SafeFileWrite.h"
 #include "logmsg/LogStream.h"
 #include "platform/Clock.h"
 
@@ -203,48 +198,7 @@ void TZRKLogCollector::SaveToStream(ostro::Stream& stream) const {
 }
 
 void TZRKLogCollector::SaveToFile(const std::string& name) const {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // Save through a symbolic link into its target, as an in-place write would.
-  fs::path target = fs::path(name);
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  struct stat old {};
-  bool existed = ::stat(target.c_str(), &old) == 0;
-  if (!existed) {
-    try {
-      ostro::FileStream out(target.string(), ostro::FileMode::Create);
-      SaveToStream(out);
-      out.Close();
-    } catch (...) {
-      fs::remove(target, ec);
-      throw;
-    }
-    return;
-  }
-  std::string temp = target.string() + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    throw ostro::StreamError("Cannot create file \"" + target.string() + "\". " +
-                             std::strerror(errno));
-  }
-  ::fchmod(fd, old.st_mode & 07777);
-  ::close(fd);
-  try {
-    ostro::FileStream out(temp, ostro::FileMode::Create);
-    SaveToStream(out);
-    out.Close();
-    fs::rename(temp, target);
-  } catch (const fs::filesystem_error& e) {
-    fs::remove(temp, ec);
-    throw ostro::StreamError("Cannot create file \"" + target.string() + "\". " +
-                             e.code().message());
-  } catch (...) {
-    fs::remove(temp, ec);
-    throw;
-  }
+  ostro::SafeFileWrite(name, [this](ostro::Stream& out) { SaveToStream(out); });
 }
 
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream& stream) {

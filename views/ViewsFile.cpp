@@ -1,8 +1,6 @@
 #include "views/ViewsFile.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "foundation/Stream.h"
@@ -63,23 +61,7 @@ void TZRKViewsFile::Read(const IZRKXmlDocumentPtr& doc, TZRKMTree& tree, TZRKTri
 }
 
 void TZRKViewsFile::Save(const std::string& path, TZRKMTree& tree, TZRKTriggerList* rules) {
-  const std::string bytes = Build(tree, rules)->SaveToBytes();
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      throw ostro::StreamError("Cannot write the views file " + temp);
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, path, error);
-  if (error) {
-    std::remove(temp.c_str());
-    throw ostro::StreamError("Cannot replace the views file " + path + ": " + error.message());
-  }
+  Build(tree, rules)->SaveToFile(path);
 }
 
 bool TZRKViewsFile::Load(const std::string& path, TZRKMTree& tree, TZRKTriggerList* rules) {

@@ -1,5 +1,6 @@
 #include "xml/internal/XmlDocumentNode.h"
 
+#include "foundation/SafeFileWrite.h"
 #include "foundation/Utf.h"
 #include "platform/Resources.h"
 #include "xml/internal/CodePage.h"
@@ -149,11 +150,10 @@ void XmlDocumentNode::SaveToStream(ostro::Stream& stream) const {
 }
 
 void XmlDocumentNode::SaveToFile(const std::string& path) const {
-  // Encoded first, so that a failure leaves an existing file untouched.
+  // Encoded first, so that an encoding failure does not even touch the file.
   const std::string bytes = SaveToBytes();
-  ostro::FileStream file(path, ostro::FileMode::Create);
-  file.WriteBuffer(bytes.data(), bytes.size());
-  file.Close();
+  ostro::SafeFileWrite(path,
+                       [&](ostro::Stream& file) { file.WriteBuffer(bytes.data(), bytes.size()); });
 }
 
 }  // namespace ostro::xml
