@@ -2,6 +2,7 @@
 // fraction being the time of day, local time.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 namespace ostro::platform {
@@ -10,5 +11,13 @@ double NowAsDayCount();
 // Converts a broken-down local time (with milliseconds) and back.
 double DayCountFromLocal(const std::tm& local, int milliseconds);
 std::tm LocalFromDayCount(double days, int* milliseconds);
+
+// Calendar arithmetic (proleptic Gregorian): days since 1970-01-01 of a civil
+// date, and back. Month 1-12, day 1-31; out-of-range days roll over.
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day);
+
+// 1970-01-01 as a day count.
+inline constexpr int64_t kUnixEpochDayCount = 25569;
 
 }  // namespace ostro::platform
