@@ -8,6 +8,7 @@
 #include "logmsg/LogLayoutManager.h"
 #include "logmsg/LogPatternLayout.h"
 #include "logmsg/LogSession.h"
+#include "logmsg/internal/ParameterText.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -222,15 +223,12 @@ bool TZRKLogManager::SaveConfig(const std::string& fileName) const {
         const TZRKLogTransportPtr& t = s->Transport();
         te->SetAttr(u"type", t ? t->GetName() : std::u16string());
         if (!t) continue;
-        std::u16string params = t->GetParameters();
-        for (std::u16string_view line : Split(params, u'\n')) {
-          if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-          if (line.empty()) continue;
-          size_t eq = line.find(u'=');
+        const ostro::logmsg::ParameterText params(t->GetParameters());
+        for (const auto& [name, value] : params.Lines()) {
+          if (name.empty() && value.empty()) continue;  // a blank line
           IZRKXmlElementPtr pe = te->AppendElement(u"parameter");
-          pe->SetAttr(u"name", line.substr(0, eq));
-          if (eq != std::u16string_view::npos && eq + 1 < line.size())
-            pe->AppendText(line.substr(eq + 1));
+          pe->SetAttr(u"name", name);
+          if (!value.empty()) pe->AppendText(value);
         }
       }
     }
