@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -395,6 +396,9 @@ TEST_F(MessageWindowTest, ProcessPendingInsideTheHandlerDoesNothing) {
 TEST_F(MessageWindowTest, PacketSenderFollowsARestartedWindow) {
   std::atomic<int> step{0};
   std::vector<std::optional<bool>> answers(3);
+  // Registered before the sender starts, so its first packet finds a window.
+  auto first =
+      std::make_unique<MessageWindow>(kClass, kName, [](const uint8_t*, size_t) { return true; });
   std::thread sender([&] {
     PacketSender s(kClass, kName);
     answers[0] = s.Send("1", 1);
@@ -406,10 +410,8 @@ TEST_F(MessageWindowTest, PacketSenderFollowsARestartedWindow) {
     answers[2] = s.Send("3", 1);  // a new window, same names
     step = 5;
   });
-  {
-    MessageWindow first(kClass, kName, [](const uint8_t*, size_t) { return true; });
-    first.RunUntil([&] { return step == 1; }, 10ms);
-  }
+  first->RunUntil([&] { return step == 1; }, 10ms);
+  first.reset();
   step = 2;
   while (step != 3) std::this_thread::yield();
   MessageWindow second(kClass, kName, [](const uint8_t*, size_t) { return false; });
