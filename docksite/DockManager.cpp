@@ -14,6 +14,7 @@
 #include "docksite/core/LayoutMove.h"
 #include "docksite/internal/ComponentPath.h"
 #include "docksite/internal/DockDrag.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/Stream.h"
 #include "foundation/Utf.h"
 #include "xml/XmlDocument.h"
@@ -150,9 +151,8 @@ void TZRKDockManager::SaveToStream(ostro::Stream& stream) {
 void TZRKDockManager::SaveToFile(const std::string& fileName) {
   ostro::MemoryStream bytes;
   SaveToStream(bytes);
-  ostro::FileStream file(fileName, ostro::FileMode::Create);
-  file.WriteBuffer(bytes.Data(), bytes.Length());
-  file.Close();
+  ostro::SafeFileWrite(
+      fileName, [&](ostro::Stream& file) { file.WriteBuffer(bytes.Data(), bytes.Length()); });
 }
 
 // --- Reading -------------------------------------------------------------------------

@@ -50,6 +50,8 @@ class TZRKDockManager : public QObject {
 
   // --- The layout document ---------------------------------------------------
   void SaveToStream(ostro::Stream& stream);
+  // Through the safe file save: the file is the old layout or the new one,
+  // never a part of it.
   void SaveToFile(const std::string& fileName);
   // Failures raise EZRKDockManager or the XML reader's error; a site that fails
   // keeps what was read of it and the sites after it are left alone.

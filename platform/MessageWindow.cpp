@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,9 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 
 #include "platform/RuntimeFolder.h"
+#include "platform/internal/ConnectionTable.h"
 #include "platform/internal/FrameReader.h"
 #include "platform/internal/SocketIo.h"
 #include "platform/internal/UniqueFd.h"
@@ -72,14 +75,38 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   }
 }
 
-struct Connection {
-  explicit Connection(int socket) : fd(socket), reader(kMaxPacketSize) {}
-  UniqueFd fd;
-  FrameReader reader;
-  Clock::time_point lastProgress = Clock::now();
-};
+// Descriptors kept free for everything else the process opens (files it
+// saves, plug-ins, its display connection) when connections fill the table.
+constexpr size_t kReservedDescriptors = 256;
+constexpr size_t kMinConnections = 16;
+// Connections with bytes waiting that are passed over when looking for the
+// idle one to close.
+constexpr size_t kMaxBusySkips = 32;
+
+// Raises the soft limit of open descriptors to the hard limit, once per
+// process, and returns the soft limit then in force.
+size_t OpenFileLimit() {
+  static const size_t limit = [] {
+    rlimit rl{};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0) return size_t{1024};
+    if (rl.rlim_cur < rl.rlim_max) {
+      rlimit raised = rl;
+      raised.rlim_cur = rl.rlim_max;
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
+    }
+    if (rl.rlim_cur == RLIM_INFINITY) return size_t{1} << 20;
+    return static_cast<size_t>(rl.rlim_cur);
+  }();
+  return limit;
+}
 
 }  // namespace
+
+size_t DefaultMaxConnections() {
+  size_t limit = OpenFileLimit();
+  return limit > kReservedDescriptors + kMinConnections ? limit - kReservedDescriptors
+                                                        : kMinConnections;
+}
 
 struct MessageWindow::Impl {
   std::u16string className;
@@ -90,7 +117,11 @@ struct MessageWindow::Impl {
   UniqueFd listener;
   UniqueFd epoll;
   UniqueFd timer;
-  std::unordered_map<int, std::unique_ptr<Connection>> connections;
+  // Held open so that, with every descriptor in use and no connection to
+  // close, a waiting sender can still be taken from the backlog and told no.
+  UniqueFd spare;
+  ConnectionTable connections;
+  size_t maxConnections = DefaultMaxConnections();
   std::chrono::milliseconds stallTimeout = kStallTimeout;
   bool inside = false;
   std::optional<Clock::time_point> armedFor;  // the timer's deadline, if armed
@@ -103,9 +134,34 @@ struct MessageWindow::Impl {
     if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, fd, &ev) != 0) Fail("Cannot watch a socket");
   }
 
-  void Close(int fd) {
-    ::epoll_ctl(epoll.Get(), EPOLL_CTL_DEL, fd, nullptr);
-    connections.erase(fd);
+  void Close(Connection& c) {
+    ::epoll_ctl(epoll.Get(), EPOLL_CTL_DEL, c.fd.Get(), nullptr);
+    connections.Remove(c);
+  }
+
+  // Closes the connection idle longest to make room for a new one. Its
+  // sender is told that nothing more was read, so it sends its packet again
+  // on a new connection. False when there is none to close.
+  bool CloseIdlest() {
+    Connection* victim = connections.Idlest(
+        [](const Connection& c) {
+          int waiting = 0;
+          return ::ioctl(c.fd.Get(), FIONREAD, &waiting) == 0 && waiting > 0;
+        },
+        kMaxBusySkips);
+    if (!victim) return false;
+    ::send(victim->fd.Get(), &kAnswerClosedIdle, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    Close(*victim);
+    return true;
+  }
+
+  // Takes one sender from the backlog when no descriptor is left for it, so
+  // that it learns at once that it was not served.
+  void TurnAwayOne() {
+    if (!spare.Valid()) return;
+    spare.Reset();
+    ::close(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    spare.Reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   }
 
   void AcceptAll() {
@@ -113,19 +169,26 @@ struct MessageWindow::Impl {
       int fd = ::accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
-        return;  // EAGAIN, or out of descriptors: the rest wait in the backlog
+        if (errno == EMFILE || errno == ENFILE) {
+          // Out of descriptors: an idle sender makes room for the new one.
+          if (CloseIdlest()) continue;
+          TurnAwayOne();
+        }
+        return;  // EAGAIN: the backlog is empty
       }
       UniqueFd socket(fd);
       // Another user's process is never served, whatever reached the socket.
-      if (PeerUid(fd) != uid || connections.size() >= kMaxConnections) continue;
-      auto connection = std::make_unique<Connection>(-1);
-      connection->fd = std::move(socket);
+      if (PeerUid(fd) != uid) continue;
+      // The newcomer is never the one turned away: the sender idle longest
+      // makes room.
+      while (connections.Size() >= maxConnections && CloseIdlest()) {
+      }
       epoll_event ev{};
       ev.events = EPOLLIN;
       ev.data.fd = fd;
       if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, fd, &ev) != 0) continue;
       // Closing the descriptor, should this throw, also takes it out of epoll.
-      connections.emplace(fd, std::move(connection));
+      connections.Add(std::move(socket), kMaxPacketSize, Clock::now());
     }
   }
 
@@ -152,7 +215,6 @@ struct MessageWindow::Impl {
       }
       if (n == 0) return false;  // gone; a partial packet is lost with it
       c.reader.Commit(static_cast<size_t>(n));
-      c.lastProgress = Clock::now();
       for (;;) {
         const uint8_t* data;
         size_t size;
@@ -168,6 +230,7 @@ struct MessageWindow::Impl {
         if (::send(c.fd.Get(), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return false;
         if (r == FrameReader::Result::Refused) return false;
       }
+      connections.Touched(c, Clock::now());
       budget -= std::min(budget, static_cast<size_t>(n));
       if (budget == 0 || *handled >= kMaxPacketsPerCall) return true;
     }
@@ -175,14 +238,9 @@ struct MessageWindow::Impl {
 
   void DropStalled() {
     Clock::time_point now = Clock::now();
-    for (auto it = connections.begin(); it != connections.end();) {
-      Connection& c = *it->second;
-      if (c.reader.HasPartial() && now - c.lastProgress >= stallTimeout) {
-        ::epoll_ctl(epoll.Get(), EPOLL_CTL_DEL, it->first, nullptr);
-        it = connections.erase(it);
-      } else {
-        ++it;
-      }
+    while (Connection* c = connections.LongestStalled()) {
+      if (now - c->lastActivity < stallTimeout) break;
+      Close(*c);
     }
   }
 
@@ -190,9 +248,7 @@ struct MessageWindow::Impl {
   // dropped even when nothing else happens.
   void ArmTimer() {
     std::optional<Clock::time_point> first;
-    for (const auto& [fd, c] : connections)
-      if (c->reader.HasPartial() && (!first || c->lastProgress < *first)) first = c->lastProgress;
-    if (first) *first += stallTimeout;
+    if (Connection* c = connections.LongestStalled()) first = c->lastActivity + stallTimeout;
     // Re-arming costs a system call per packet; skip it when nothing changed.
     if (first == armedFor) return;
     armedFor = first;
@@ -234,6 +290,10 @@ MessageWindow::MessageWindow(std::u16string className, std::u16string windowName
   if (::bind(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
     Fail("Cannot listen at \"" + impl_->socketPath + "\"");
   try {
+    // The socket file takes its rights from the umask; only its owner may
+    // reach it, whatever the umask. Nothing can connect before listen().
+    if (::chmod(impl_->socketPath.c_str(), 0600) != 0)
+      Fail("Cannot protect \"" + impl_->socketPath + "\"");
     if (::listen(impl_->listener.Get(), SOMAXCONN) != 0)
       Fail("Cannot listen at \"" + impl_->socketPath + "\"");
     impl_->epoll.Reset(::epoll_create1(EPOLL_CLOEXEC));
@@ -242,6 +302,7 @@ MessageWindow::MessageWindow(std::u16string className, std::u16string windowName
     if (!impl_->timer.Valid()) Fail("Cannot create a timer");
     impl_->Watch(impl_->listener.Get());
     impl_->Watch(impl_->timer.Get());
+    impl_->spare.Reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     // Described only once it listens: a description always names a live socket.
     impl_->infoPath = base + ".window";
     WriteFileAtomically(impl_->infoPath,
@@ -295,15 +356,15 @@ size_t MessageWindow::ProcessPending() {
         while (::read(fd, &expirations, sizeof expirations) > 0) {
         }
       } else {
-        auto it = d.connections.find(fd);
-        if (it == d.connections.end()) continue;
+        Connection* c = d.connections.Find(fd);
+        if (!c) continue;
         bool keep;
         try {
-          keep = d.Service(*it->second, &handled);
+          keep = d.Service(*c, &handled);
         } catch (const std::bad_alloc&) {
           keep = false;  // no memory for this packet: it is lost, the others go on
         }
-        if (!keep) d.Close(fd);
+        if (!keep) d.Close(*c);
       }
     }
   }
@@ -330,7 +391,17 @@ void MessageWindow::SetStallTimeout(std::chrono::milliseconds timeout) {
 }
 
 size_t MessageWindow::ConnectionCount() const {
-  return impl_->connections.size();
+  return impl_->connections.Size();
+}
+
+size_t MessageWindow::MaxConnections() const {
+  return impl_->maxConnections;
+}
+
+void MessageWindow::SetMaxConnections(size_t count) {
+  impl_->maxConnections = std::max<size_t>(count, 1);
+  while (impl_->connections.Size() > impl_->maxConnections && impl_->CloseIdlest()) {
+  }
 }
 
 }  // namespace ostro::platform

@@ -35,8 +35,13 @@ inline constexpr size_t kMaxPacketSize = 64u * 1024 * 1024;
 // A connection holding part of a packet that has not grown for this long is
 // dropped (the packet is lost); other senders never wait on it meanwhile.
 inline constexpr std::chrono::milliseconds kStallTimeout{10000};
-// Connections a window keeps at once; more are closed as they come.
-inline constexpr size_t kMaxConnections = 128;
+// Connections a window keeps at once unless told otherwise: as many as the
+// process may open descriptors, less a reserve for its other files. Creating
+// the first window raises the process's soft limit of open descriptors to the
+// hard limit. When a new sender comes and the table is full (or no descriptor
+// is left), the connection idle longest is closed to make room; its sender
+// sends its next packet over a new connection and loses nothing.
+size_t DefaultMaxConnections();
 
 class MessageWindow {
  public:
@@ -74,6 +79,10 @@ class MessageWindow {
   void SetStallTimeout(std::chrono::milliseconds timeout);
   // Senders connected now.
   size_t ConnectionCount() const;
+  // Replaces DefaultMaxConnections() for this window (at least 1); closes the
+  // connections idle longest when more are open.
+  void SetMaxConnections(size_t count);
+  size_t MaxConnections() const;
 
  private:
   struct Impl;
@@ -100,16 +109,21 @@ std::optional<WindowHandle> FindMessageWindow(std::u16string_view className,
 // answered. Returns the answer, or nullopt when the window could not be
 // reached, is not the current user's, refused the packet (over
 // kMaxPacketSize), or did not answer within the time-out (a zero time-out
-// waits forever).
+// waits forever). A window that closes the connection unread to make room
+// for other senders gets the packet again over a new connection.
 std::optional<bool> SendPacket(const WindowHandle& window, const void* data, size_t size,
                                std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
 // A sender that keeps its connection to one window between packets (the fast
 // path for a producer's send thread). Looks the window up on the first send
 // and again whenever the connection was lost, so a console that restarted is
-// found. A packet is sent again on a new connection only when the old
-// connection broke before the packet was wholly handed over, so no packet is
-// ever handled twice. One object serves one thread at a time.
+// found. A connection that the window closed while it was idle is noticed
+// before the next packet goes out. A packet is sent again on a new connection
+// only when the window cannot have handled it: the old connection broke before
+// the packet was wholly handed over, or the window said it closed the
+// connection without reading on. So no packet is ever handled twice, and none
+// is lost because the window made room for other senders. One object serves
+// one thread at a time.
 class PacketSender {
  public:
   PacketSender(std::u16string className, std::u16string windowName);

@@ -111,9 +111,11 @@ class TZRKLogCollector {
   // Writes the list as a log stream; changes neither Modified nor the list.
   // Failures: EZRKLogException "Message write error".
   void SaveToStream(ostro::Stream& stream) const;
-  // Writes to a new file beside name and puts it in name's place only when
-  // everything was written, so a failed save never destroys the old file.
-  // Opening failures are ostro::StreamError.
+  // Writes through the safe file save (foundation/SafeFileWrite.h): the file
+  // is either the old one or the whole new log, also when the process is
+  // killed or the disk fills up meanwhile. Failures to create or write the
+  // file are ostro::StreamError naming the file and the cause
+  // ("Cannot write /path/x.lgl: No space left on device").
   void SaveToFile(const std::string& name) const;
 
   // Reads a log stream from the stream's position and replaces the list with

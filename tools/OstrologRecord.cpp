@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // A file size limit makes the save fail with its cause, not end the program.
+  signal(SIGXFSZ, SIG_IGN);
 
   try {
     TZRKWMCopyDataCollector collector;

@@ -7,9 +7,12 @@
 //   build-<name>/bench/platform/bench_channel
 //
 // prints each case's packets/s and, at the end, each case's ratio to the raw
-// round trip (target: at least 0.6). Compare items_per_second: an iteration of
-// a window case is one wake-up of the receiving loop, which may handle more
-// than one packet.
+// round trip (target: at least 0.6), the ratio of one producer beside 1,000
+// idle producer connections to the same producer alone (target: at least
+// 0.9), and the memory a window holds for 100 producers stalled in 8 MiB
+// packets (peak at most 1.2 times the bytes sent; given back after the drop). Compare
+// items_per_second: an iteration of a window case is one wake-up of the receiving loop, which may
+// handle more than one packet.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -188,16 +191,155 @@ struct PrivateRuntime {
   std::string folder;
 };
 
+// Producers that keep a connection open and send nothing, held by a child
+// process until it is told to end.
+class IdleProducers {
+ public:
+  IdleProducers(MessageWindow& window, size_t count) {
+    if (count == 0) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    std::string address = FindMessageWindow(kClass, kName)->address;
+    pid_ = StartSender([&] {
+      ::close(fds[1]);
+      std::vector<UniqueFd> held;
+      for (size_t i = 0; i < count; ++i) held.push_back(Connect(address));
+      char c;
+      (void)!::read(fds[0], &c, 1);
+    });
+    ::close(fds[0]);
+    release_ = fds[1];
+    auto end = Clock::now() + std::chrono::seconds(30);
+    while (window.ConnectionCount() < count && Clock::now() < end) {
+      pollfd p{window.Fd(), POLLIN, 0};
+      ::poll(&p, 1, 100);
+      window.ProcessPending();
+    }
+  }
+  ~IdleProducers() {
+    if (pid_ <= 0) return;
+    ::close(release_);
+    Finish(pid_);
+  }
+
+ private:
+  static UniqueFd Connect(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) fd.Reset();
+    return fd;
+  }
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
+
+// One active producer, with state.range(0) idle producers connected beside it.
 void BM_MessageWindow(benchmark::State& state) {
   PrivateRuntime runtime;
   auto window = std::make_unique<MessageWindow>(kClass, kName, Decode);
-  pid_t child = StartSender(WindowSender);
-  auto start = Clock::now();
-  size_t packets = RunWindow(state, *window);
-  auto elapsed = Clock::now() - start;
-  window.reset();
-  Finish(child);
-  Report(state, "message window", packets, elapsed);
+  size_t idleCount = static_cast<size_t>(state.range(0));
+  if (idleCount + 1 > window->MaxConnections()) {
+    state.SkipWithError("the process may not open that many descriptors");
+    return;
+  }
+  std::string name = "message window";
+  if (idleCount > 0) name += ", " + std::to_string(idleCount) + " idle";
+  {
+    IdleProducers idle(*window, idleCount);
+    if (window->ConnectionCount() != idleCount) {
+      state.SkipWithError("the idle producers did not all connect");
+      return;
+    }
+    pid_t child = StartSender(WindowSender);
+    auto start = Clock::now();
+    size_t packets = RunWindow(state, *window);
+    auto elapsed = Clock::now() - start;
+    state.counters["connections"] = static_cast<double>(window->ConnectionCount());
+    window.reset();
+    Finish(child);
+    Report(state, name, packets, elapsed);
+  }
+}
+
+size_t ResidentBytes() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long pages = 0, resident = 0;
+  if (std::fscanf(f, "%lu %lu", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+struct StallFigures {
+  double peakRatio = 0;      // resident growth at the peak / bytes sent
+  double residentAfter = 0;  // MiB still resident after the drop, beyond the start
+};
+std::vector<StallFigures> gStallRounds;
+
+// 100 producers each stop in the middle of an 8 MiB packet; the window holds
+// what they sent until the stall time-out drops them. Three rounds; reports
+// the peak memory per byte sent and what stays resident after each drop.
+void BM_StalledProducersMemory(benchmark::State& state) {
+  constexpr size_t kProducers = 100;
+  constexpr size_t kFrame = 8u << 20;
+  constexpr size_t kSent = kFrame - 4096;
+  PrivateRuntime runtime;
+  MessageWindow window(kClass, kName, Decode);
+  std::string address = FindMessageWindow(kClass, kName)->address;
+  const size_t before = ResidentBytes();
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      window.SetStallTimeout(kStallTimeout);
+      pid_t child = StartSender([&] {
+        std::vector<UniqueFd> fds;
+        for (size_t i = 0; i < kProducers; ++i) {
+          sockaddr_un addr{};
+          addr.sun_family = AF_UNIX;
+          std::memcpy(addr.sun_path, address.data(), address.size());
+          UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+          if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+          fds.push_back(std::move(fd));
+        }
+        std::vector<uint8_t> bytes(kSent, 'x');
+        EncodeFrameHeader(kFrame, bytes.data());
+        // A piece at a time to each, so that the buffers grow side by side.
+        constexpr size_t kPiece = 64 * 1024;
+        for (size_t at = 0; at < kSent; at += kPiece)
+          for (UniqueFd& fd : fds)
+            ::send(fd.Get(), bytes.data() + at, std::min(kPiece, kSent - at), MSG_NOSIGNAL);
+        // Stays (stalled) until the window drops it.
+        for (UniqueFd& fd : fds) {
+          char c;
+          (void)!::recv(fd.Get(), &c, 1, 0);
+        }
+      });
+      size_t peak = 0;
+      int exitStatus = 0;
+      // Drives the window until everything sent has been read.
+      auto end = Clock::now() + std::chrono::seconds(60);
+      while (::waitpid(child, &exitStatus, WNOHANG) == 0 && Clock::now() < end) {
+        pollfd p{window.Fd(), POLLIN, 0};
+        ::poll(&p, 1, 20);
+        window.ProcessPending();
+        peak = std::max(peak, ResidentBytes());
+        if (peak - std::min(peak, before) >= kProducers * kSent) break;
+      }
+      for (int i = 0; i < 20; ++i) {
+        window.ProcessPending();
+        peak = std::max(peak, ResidentBytes());
+      }
+      window.SetStallTimeout(std::chrono::milliseconds(1));
+      while (window.ConnectionCount() > 0) window.ProcessPending();
+      Finish(child);
+      size_t after = ResidentBytes();
+      StallFigures f;
+      f.peakRatio = static_cast<double>(peak - std::min(peak, before)) / (kProducers * kSent);
+      f.residentAfter = static_cast<double>(after - std::min(after, before)) / (1 << 20);
+      gStallRounds.push_back(f);
+    }
+  }
 }
 
 #ifdef OSTRO_HAVE_RECEPTION
@@ -218,7 +360,8 @@ void BM_Collector(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RawRoundTrip)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_MessageWindow)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_MessageWindow)->Arg(0)->Arg(1000)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_StalledProducersMemory)->Iterations(1)->UseRealTime();
 #ifdef OSTRO_HAVE_RECEPTION
 BENCHMARK(BM_Collector)->UseRealTime()->MinTime(1.0);
 #endif
@@ -228,6 +371,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (size_t i = 0; i < gStallRounds.size(); ++i)
+    std::printf(
+        "stalled producers, round %zu: peak %.2fx the bytes sent (target at most 1.2x), "
+        "%.1f MiB resident after the drop\n",
+        i + 1, gStallRounds[i].peakRatio, gStallRounds[i].residentAfter);
+  auto none = gRates.find("message window");
+  auto crowded = gRates.find("message window, 1000 idle");
+  if (none != gRates.end() && crowded != gRates.end() && none->second > 0)
+    std::printf("one producer beside 1000 idle ones: %.2fx the same producer alone (target 0.9x)\n",
+                crowded->second / none->second);
   auto raw = gRates.find("raw round trip");
   if (raw == gRates.end() || raw->second <= 0) return 0;
   std::printf("\npayload: %zu bytes\n", Payload().size());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/Utf.h"
+#include "logmsg/LogCustomTransport.h"
 #include "logmsg/LogManager.h"
 
 namespace {
@@ -72,6 +73,25 @@ ostrolog_session* GuardSession(F&& f) {
     tLastError = "Unknown error";
   }
   return nullptr;
+}
+
+// The session's transport where it counts its messages; null for one that
+// does not (a transport class a program registered itself).
+TZRKLogCustomTransport* Counting(ostrolog_session* session) {
+  return dynamic_cast<TZRKLogCustomTransport*>(S(session)->Transport().get());
+}
+
+uint64_t GuardCount(ostrolog_session* session, uint64_t (TZRKLogCustomTransport::*count)() const) {
+  try {
+    tLastError.clear();
+    TZRKLogCustomTransport* t = Counting(session);
+    return t ? (t->*count)() : 0;
+  } catch (const std::exception& e) {
+    tLastError = e.what();
+  } catch (...) {
+    tLastError = "Unknown error";
+  }
+  return 0;
 }
 
 }  // namespace
@@ -287,6 +307,21 @@ int ostrolog_send_custom(ostrolog_session* session, uint32_t level, const char* 
     return S(session)->SendCustomData(LevelFor(level), T(name), T(value), data, data ? size : 0,
                                       static_cast<TZRKLogMessageType>(type), guid);
   });
+}
+
+int ostrolog_flush(ostrolog_session* session, uint32_t timeout_ms) {
+  return Guard([&] {
+    TZRKLogCustomTransport* t = Counting(session);
+    return !t || t->Flush(std::chrono::milliseconds(timeout_ms));
+  });
+}
+
+uint64_t ostrolog_delivered_count(ostrolog_session* session) {
+  return GuardCount(session, &TZRKLogCustomTransport::DeliveredCount);
+}
+
+uint64_t ostrolog_dropped_count(ostrolog_session* session) {
+  return GuardCount(session, &TZRKLogCustomTransport::DroppedCount);
 }
 
 }  // extern "C"

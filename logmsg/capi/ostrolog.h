@@ -8,7 +8,9 @@
  * Sending functions return 1 when the message was handed to the session's
  * transport (which delivers it on a thread of its own), 0 when it was not:
  * below the session's allow level, refused, or an error (see
- * ostrolog_last_error). Nothing here blocks for long, except while a
+ * ostrolog_last_error). Whether the console took it is known later:
+ * ostrolog_flush waits for the transport, and ostrolog_delivered_count and
+ * ostrolog_dropped_count say what became of the messages. Nothing here blocks for long, except while a
  * transport's queue is full. Text is UTF-8. All functions are thread-safe,
  * except that a session must not be used while another thread deletes it or
  * loads a configuration.
@@ -116,6 +118,19 @@ int ostrolog_leave_method_at(ostrolog_session* session, uint32_t level, const ch
 int ostrolog_send_custom(ostrolog_session* session, uint32_t level, const char* name,
                          const char* value, int type, const char* subtype, const void* data,
                          size_t size);
+
+/* ---- Delivery */
+
+/* Waits until every message the session's transport took before the call has
+ * been delivered or dropped, at most timeout_ms milliseconds (0: as long as
+ * that takes). 1 when that happened in time, 0 on time-out or error. */
+int ostrolog_flush(ostrolog_session* session, uint32_t timeout_ms);
+/* How many messages the session's transport has delivered so far (the
+ * console answered TRUE, or the file was written), and how many it dropped
+ * (no console, the console answered FALSE or not at all, a write failed). A
+ * transport that several sessions share counts for all of them. */
+uint64_t ostrolog_delivered_count(ostrolog_session* session);
+uint64_t ostrolog_dropped_count(ostrolog_session* session);
 
 #ifdef __cplusplus
 }

@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "foundation/Stream.h"
 #include "foundation/Utf.h"
 #include "logmsg/LogException.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/tests/internal/ReceiverProcess.h"
+#include "platform/MessageWindow.h"
 
 using ostro::testing::ReceiverProcess;
 
@@ -219,4 +222,82 @@ TEST(WMCopyDataTransport, SendThreadKeepsTheNamesItStartedWith) {
   ReceiverProcess::Summary s;
   ASSERT_TRUE(receiver.WaitForSummary(s));
   EXPECT_EQ(s.counts[2], 2u);
+}
+
+namespace {
+
+// A receiving window in this process, driven by the test's thread, that keeps
+// the titles of the messages it takes and answers as told.
+class TitleWindow {
+ public:
+  TitleWindow(const std::u16string& cls, const std::u16string& win, bool answer = true)
+      : window_(cls, win, [this, answer](const uint8_t* data, size_t size) {
+          TZRKLogMessage m;
+          ostro::ViewStream s(data, size);
+          m.LoadFromStream(s);
+          titles.push_back(m.Title());
+          return answer;
+        }) {}
+  void RunUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    window_.RunUntil([&] { return done() || std::chrono::steady_clock::now() > end; },
+                     std::chrono::milliseconds(5));
+  }
+  ostro::platform::MessageWindow& Window() { return window_; }
+  std::vector<std::u16string> titles;
+
+ private:
+  ostro::platform::MessageWindow window_;
+};
+
+}  // namespace
+
+// Only a message the console answered TRUE counts as delivered; one it
+// answered FALSE is counted as dropped.
+TEST(WMCopyDataTransport, OnlyATrueAnswerCountsAsDelivered) {
+  for (bool answer : {true, false}) {
+    SCOPED_TRACE(answer);
+    std::u16string cls = ReceiverProcess::UniqueName("cls"),
+                   win = ReceiverProcess::UniqueName("win");
+    TitleWindow console(cls, win, answer);
+    auto t = std::make_shared<TZRKWMCopyDataTransport>(cls, win);
+    t->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+      auto m = Titled(u"m");
+      ASSERT_TRUE(t->SendMsg(m));
+    }
+    console.RunUntil([&] { return t->DeliveredCount() + t->DroppedCount() == 3; });
+    ASSERT_TRUE(t->Flush());
+    EXPECT_EQ(t->DeliveredCount(), answer ? 3u : 0u);
+    EXPECT_EQ(t->DroppedCount(), answer ? 0u : 3u);
+  }
+}
+
+// The console closed the producer's idle connection to make room for another
+// producer: the next message goes over a new connection, arrives, and counts
+// as delivered.
+TEST(WMCopyDataTransport, AConnectionClosedByTheReceiverCostsNoMessage) {
+  std::u16string cls = ReceiverProcess::UniqueName("cls"), win = ReceiverProcess::UniqueName("win");
+  TitleWindow console(cls, win);
+  auto t = std::make_shared<TZRKWMCopyDataTransport>(cls, win);
+  t->SetActive(true);
+  auto first = Titled(u"first");
+  ASSERT_TRUE(t->SendMsg(first));
+  console.RunUntil([&] { return t->DeliveredCount() == 1; });
+  ASSERT_EQ(console.Window().ConnectionCount(), 1u);
+
+  console.Window().SetMaxConnections(1);
+  auto other = std::make_shared<TZRKWMCopyDataTransport>(cls, win);
+  other->SetActive(true);
+  auto m = Titled(u"other");
+  ASSERT_TRUE(other->SendMsg(m));
+  console.RunUntil([&] { return other->DeliveredCount() == 1; });
+  ASSERT_EQ(console.Window().ConnectionCount(), 1u) << "the first producer's connection was closed";
+
+  auto second = Titled(u"second");
+  ASSERT_TRUE(t->SendMsg(second));
+  console.RunUntil([&] { return t->DeliveredCount() + t->DroppedCount() == 2; });
+  EXPECT_EQ(t->DeliveredCount(), 2u);
+  EXPECT_EQ(t->DroppedCount(), 0u);
+  EXPECT_EQ(console.titles, (std::vector<std::u16string>{u"first", u"other", u"second"}));
 }

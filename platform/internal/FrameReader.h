@@ -6,11 +6,15 @@
 // and then takes whole frames with Next(). Memory grows with the bytes that
 // actually arrived, never with the length a header claims, so a sender that
 // announces a huge packet and then stops costs at most what it sent.
+//
+// The bytes live in a private memory mapping, not on the heap: room that was
+// reserved but not yet written costs no memory, growing moves no bytes, and
+// whatever a reader held goes back to the system as soon as it is freed (a
+// dropped half packet of many megabytes leaves nothing behind).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 namespace ostro::platform {
@@ -24,6 +28,10 @@ inline constexpr uint8_t kAnswerTrue = 0x01;
 // The frame was refused (bad marker or a length over the cap); the receiver
 // closes the connection after writing it.
 inline constexpr uint8_t kAnswerRefused = 0xFF;
+// Written instead of an answer when the receiver closes a connection to make
+// room for another: nothing that follows this byte on the connection is read
+// or handled, so the sender sends its packet again on a new connection.
+inline constexpr uint8_t kAnswerClosedIdle = 0xFE;
 
 // Writes the 8-byte header for a payload of the given size.
 void EncodeFrameHeader(uint32_t payloadSize, uint8_t out[kFrameHeaderSize]);
@@ -33,6 +41,9 @@ class FrameReader {
   enum class Result { NeedMore, Packet, Refused };
 
   explicit FrameReader(size_t maxPayload);
+  ~FrameReader();
+  FrameReader(const FrameReader&) = delete;
+  FrameReader& operator=(const FrameReader&) = delete;
 
   // Room for the next read; never empty. Valid until the next call on the reader.
   std::span<uint8_t> WritableSpace();
@@ -48,12 +59,16 @@ class FrameReader {
   bool HasPartial() const { return end_ > start_; }
   // Bytes held for frames not yet taken.
   size_t Buffered() const { return end_ - start_; }
+  // Bytes of address space the reader holds (written or not).
+  size_t Capacity() const { return capacity_; }
 
  private:
   void Reserve(size_t room, size_t frame);
+  // Resizes the mapping to `capacity` bytes (0 frees it), keeping its start.
+  void Remap(size_t capacity);
 
   size_t maxPayload_;
-  std::unique_ptr<uint8_t[]> buf_;
+  uint8_t* buf_ = nullptr;
   size_t capacity_ = 0;
   size_t start_ = 0;
   size_t end_ = 0;

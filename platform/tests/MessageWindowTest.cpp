@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstring>
@@ -240,39 +241,6 @@ TEST_F(MessageWindowTest, FramesSentAheadAreAnsweredInOrder) {
   EXPECT_EQ(received[2], Bytes("seven"));
 }
 
-// Past the connection limit, newcomers are closed at once and the connected
-// senders keep being served.
-TEST_F(MessageWindowTest, ConnectionsPastTheLimitAreClosed) {
-  MessageWindow window(kClass, kName, [](const uint8_t*, size_t) { return true; });
-  auto handle = FindMessageWindow(kClass, kName);
-  ASSERT_TRUE(handle);
-  std::vector<UniqueFd> held;
-  for (size_t i = 0; i < kMaxConnections; ++i) held.push_back(RawConnect(handle->address));
-  window.RunUntil([&] { return window.ConnectionCount() == kMaxConnections; }, 10ms);
-
-  UniqueFd extra = RawConnect(handle->address);
-  std::atomic<bool> closed{false};
-  std::thread watcher([&] {
-    RawReadToEnd(extra.Get());
-    closed = true;
-  });
-  window.RunUntil([&] { return closed.load(); }, 10ms);
-  watcher.join();
-  EXPECT_EQ(window.ConnectionCount(), kMaxConnections);
-
-  auto frame = Frame(Bytes("still served"));
-  ASSERT_TRUE(RawSend(held.back().Get(), frame.data(), frame.size()));
-  uint8_t answer = 0;
-  std::atomic<bool> answered{false};
-  std::thread reader([&] {
-    ::recv(held.back().Get(), &answer, 1, 0);
-    answered = true;
-  });
-  window.RunUntil([&] { return answered.load(); }, 10ms);
-  reader.join();
-  EXPECT_EQ(answer, kAnswerTrue);
-}
-
 TEST_F(MessageWindowTest, SenderRefusesOversizePacketsWithoutSending) {
   MessageWindow window(kClass, kName, [](const uint8_t*, size_t) { return true; });
   auto handle = FindMessageWindow(kClass, kName);
@@ -455,6 +423,29 @@ TEST_F(MessageWindowTest, AnotherUsersProcessIsRefused) {
   window.RunUntil([&] { return Reaped(child, &exitCode); }, 10ms);
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(calls, 0u);
+}
+
+// Only the owner may reach the window, whatever the umask the process runs
+// under: the socket and the description are private files.
+TEST_F(MessageWindowTest, ItsFilesArePrivateWhateverTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    mode_t old = ::umask(mask);
+    auto window =
+        std::make_unique<MessageWindow>(kClass, kName, [](const uint8_t*, size_t) { return true; });
+    ::umask(old);
+    auto handle = FindMessageWindow(kClass, kName);
+    ASSERT_TRUE(handle);
+    std::string info = handle->address.substr(0, handle->address.size() - 5) + ".window";
+    for (const std::string& path : {handle->address, info}) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+    }
+    struct stat folder {};
+    ASSERT_EQ(::stat(RuntimeFolder().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  }
 }
 
 TEST_F(MessageWindowTest, NamesHoldingNulAreRefused) {

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -153,6 +156,28 @@ TEST(OstrologSend, ExitStatusTellsWhetherTheConsoleTookTheMessage) {
   Console console(ostro::U16(cls));
   EXPECT_EQ(RunTool({"--window-class", cls, "--color", "0x00FF00", "string", "ok"}), 0);
   EXPECT_EQ(console.Last().BackgroundColor(), 0x00FF00u);
+}
+
+// Producers that keep a connection and send nothing, more of them than a
+// console used to serve, do not lock a script out.
+TEST(OstrologSend, ManyIdleProducersDoNotLockTheToolOut) {
+  std::string cls = UniqueClass("crowd");
+  Console console(ostro::U16(cls));
+  auto window = ostro::platform::FindMessageWindow(ostro::U16(cls), u"ZRKLogHelper");
+  ASSERT_TRUE(window);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, window->address.data(), window->address.size());
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    idle.push_back(fd);
+  }
+  EXPECT_EQ(RunTool({"--window-class", cls, "string", "still heard"}), 0);
+  ASSERT_EQ(console.Count(), 1u);
+  EXPECT_EQ(U8(console.Last().Title()), "still heard");
+  for (int fd : idle) ::close(fd);
 }
 
 TEST(OstrologSend, UsageErrors) {
