@@ -35,18 +35,29 @@ void TZRKLogExporter::Run(ostro::Stream& out, IZRKExportSource& messages,
   const int64_t total = messages.Count();
   int64_t done = 0;
   auto last = std::chrono::steady_clock::now();
-  while (const TZRKLogMessage* m = messages.Next()) {
-    if (FCancel.load(std::memory_order_relaxed)) throw Cancelled{};
-    Export(*m);
-    ++done;
-    if (FBuffer.size() >= kFlushAt) FlushOut();
-    if (progress && done % 256 == 0) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - last >= kProgressEvery) {
-        last = now;
-        if (!progress(done, total)) throw Cancelled{};
+  try {
+    while (const TZRKLogMessage* m = messages.Next()) {
+      if (FCancel.load(std::memory_order_relaxed)) throw Cancelled{};
+      Export(*m);
+      ++done;
+      if (FBuffer.size() >= kFlushAt) FlushOut();
+      if (progress && done % 256 == 0) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last >= kProgressEvery) {
+          last = now;
+          if (!progress(done, total)) throw Cancelled{};
+        }
       }
     }
+  } catch (...) {
+    // A file is dropped whole; a stream keeps the rows before.
+    if (!sideFiles) {
+      try {
+        FlushRows();
+      } catch (...) {
+      }
+    }
+    throw;
   }
   EndExport();
   FlushOut();

@@ -43,11 +43,12 @@ class TZRKLogExporter {
   // cannot be written, and whatever the source throws.
   bool Save(IZRKExportSource& messages, const TZRKExportProgressEvent& progress = {});
   // The same onto a stream the caller owns (standard output, say); no side
-  // files are written. Cancelled, what was written stays written.
+  // files are written. Cancelled or failed, the rows written so far stay
+  // written (the output is then cut short).
   bool SaveToStream(ostro::Stream& out, IZRKExportSource& messages,
                     const TZRKExportProgressEvent& progress = {});
 
-  // Asks the running save to stop after the message at hand; safe from any
+  // Asks the running save to stop before the next message; safe from any
   // thread. A save that starts afterwards runs normally.
   void Cancel() { FCancel.store(true, std::memory_order_relaxed); }
 
@@ -68,6 +69,9 @@ class TZRKLogExporter {
   // after every message once it holds 64 KiB, and at the end.
   std::string& OutBuffer() { return FBuffer; }
   void FlushOut();
+  // Passes on every row written so far; for a save onto a stream that stops
+  // half-way (a damaged source, a cancel), so that the rows before stay.
+  virtual void FlushRows() { FlushOut(); }
 
  private:
   struct Cancelled {};

@@ -109,6 +109,10 @@ void TZRKLogHTMLExporter::BeginExport() {
   FWriter->WriteNode(*header);
 }
 
+void TZRKLogHTMLExporter::FlushRows() {
+  if (FWriter) FWriter->Flush();
+}
+
 void TZRKLogHTMLExporter::EndExport() {
   FWriter->Finish();
   FWriter.reset();

@@ -49,6 +49,7 @@ class TZRKLogHTMLExporter : public TZRKLogExporter {
   void BeginExport() override;
   void Export(const TZRKLogMessage& message) override;
   void EndExport() override;
+  void FlushRows() override;
   void SaveSideFiles() override;
 
  private:

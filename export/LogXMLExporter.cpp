@@ -18,6 +18,10 @@ void TZRKLogXMLExporter::BeginExport() {
   FWriter->StartElement(*CreateXmlElement(u"ZRKLogConsole"));
 }
 
+void TZRKLogXMLExporter::FlushRows() {
+  if (FWriter) FWriter->Flush();
+}
+
 void TZRKLogXMLExporter::EndExport() {
   FWriter->Finish();
   FWriter.reset();

@@ -34,6 +34,7 @@ class TZRKLogXMLExporter : public TZRKLogExporter {
   void BeginExport() override;
   void Export(const TZRKLogMessage& message) override;
   void EndExport() override;
+  void FlushRows() override;
 
  private:
   void AppendDetails(IZRKXmlElement& item, const TZRKExceptionReport& report);

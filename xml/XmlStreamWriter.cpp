@@ -85,6 +85,16 @@ class TZRKXmlStreamWriter::Impl {
 
   int Depth() const { return static_cast<int>(open_.size()); }
 
+  void Flush(bool always) {
+    if (text_.empty() || (!always && text_.size() < kFlushAt)) return;
+    EncodeText(text_, encoding_, bytes_);
+    tail_.assign(text_.size() >= 2 ? text_.substr(text_.size() - 2) : text_);
+    continued_ = true;
+    text_.clear();
+    out_.WriteBuffer(bytes_.data(), bytes_.size());
+    bytes_.clear();
+  }
+
  private:
   struct Frame {
     std::u16string name;
@@ -141,16 +151,6 @@ class TZRKXmlStreamWriter::Impl {
     }
   }
 
-  void Flush(bool always) {
-    if (text_.empty() || (!always && text_.size() < kFlushAt)) return;
-    EncodeText(text_, encoding_, bytes_);
-    tail_.assign(text_.size() >= 2 ? text_.substr(text_.size() - 2) : text_);
-    continued_ = true;
-    text_.clear();
-    out_.WriteBuffer(bytes_.data(), bytes_.size());
-    bytes_.clear();
-  }
-
   ostro::Stream& out_;
   XmlEncoding encoding_;
   XmlWriteOptions options_;
@@ -184,6 +184,9 @@ void TZRKXmlStreamWriter::EndElement() {
 }
 void TZRKXmlStreamWriter::Finish() {
   FImpl->Finish();
+}
+void TZRKXmlStreamWriter::Flush() {
+  FImpl->Flush(true);
 }
 int TZRKXmlStreamWriter::Depth() const {
   return FImpl->Depth();

@@ -61,6 +61,9 @@ class TZRKXmlStreamWriter {
   // Closes every open element and passes the rest on to the stream. Nothing
   // may be written afterwards.
   void Finish();
+  // Passes on what is buffered, without closing anything (for a writer that
+  // stops half-way and wants to keep what it wrote).
+  void Flush();
 
   // How many elements are open.
   int Depth() const;
