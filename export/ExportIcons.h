@@ -10,6 +10,7 @@
 //     offers those bytes without Qt, so the same adapter answers both.
 //   - Without either (the command-line exporter today) TZRKNoExportIcons
 //     stands in: no picture file is written and every image source is empty.
+// The exporter asks for each image once, on the thread the export runs on.
 #pragma once
 
 #include <cstdint>

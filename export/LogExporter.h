@@ -12,6 +12,16 @@
 // most every 100 ms) with the messages written so far and the total, and once
 // at the end; returning false cancels. Cancel() does the same from any
 // thread. A cancelled save writes nothing: Save leaves Path as it was.
+//
+// How the console's Export command runs it:
+//   TZRKExportSettings& s = dialog settings;            // owned by the dialog
+//   auto exporter = CreateLogExporter(s, &iconAdapter);  // export/ExporterFactory.h
+//   TZRKMessageListSource messages(collector.MessageList());
+//   exporter->Save(messages, [&](int64_t done, int64_t total) {
+//     /* show done / total, keep the window alive */ return !cancelPressed; });
+// Save may also run on a worker thread while the stored log is left alone
+// (the exporters only read messages); the progress event then runs on that
+// thread and the Cancel button calls Cancel().
 #pragma once
 
 #include <atomic>
