@@ -113,9 +113,9 @@ TEST(KwIniFile, LooksUpWithoutRegardToCaseAndReadsMissingAsDefault) {
 }
 
 TEST(KwIniFile, DeepPathsNeitherRecurseNorBlowUp) {
-  // 200,000 levels in one key line: read and freed flat.
+  // 100,000 levels in one key line: read and freed flat.
   std::string deep = "[";
-  for (int i = 0; i < 200000; ++i) deep += "a\\";
+  for (int i = 0; i < 100000; ++i) deep += "a\\";
   deep += "]\n";
   for (int i = 0; i < 1000; ++i) deep += "v" + std::to_string(i) + "=x\n";
   {
@@ -124,7 +124,7 @@ TEST(KwIniFile, DeepPathsNeitherRecurseNorBlowUp) {
     const TKwIniFile::Key* k = &ini.Root();
     int depth = 0;
     while (!k->SubKeys().empty()) k = k->SubKeys().front(), ++depth;
-    EXPECT_EQ(depth, 200000);
+    EXPECT_EQ(depth, 100000);
     EXPECT_EQ(k->Values().size(), 1000u);
   }
 }

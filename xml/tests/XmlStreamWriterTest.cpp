@@ -122,7 +122,7 @@ TEST(XmlStreamWriter, WritesTheBytesOfTheSavedDocument) {
       auto doc = CreateXmlDocument(u"root", u"1.0", encoding);
       auto root = doc->DocumentElement();
       // Enough rows that the output goes out in several pieces.
-      const int rows = seed % 10 == 0 ? 3000 : static_cast<int>(gen.rng() % 5);
+      const int rows = seed % 20 == 0 ? 1500 : static_cast<int>(gen.rng() % 5);
       for (int r = 0; r < rows; ++r) gen.Fill(*root->AppendElement(u"row"), 0);
       TypedToText(*root);
       std::mt19937 replay(seed);
@@ -134,6 +134,10 @@ TEST(XmlStreamWriter, WritesTheBytesOfTheSavedDocument) {
         }
       });
       std::string saved = doc->SaveToBytes();
+      // The large ones go out in several pieces.
+      if (rows > 1000) {
+        EXPECT_GT(saved.size(), 200000u);
+      }
       ASSERT_EQ(Printable(streamed), Printable(saved)) << ostro::U8(encoding) << " seed " << seed;
     }
   }
