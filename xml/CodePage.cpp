@@ -109,6 +109,19 @@ const CodePage* FindCodePage(std::string_view name) {
   return nullptr;
 }
 
+void AppendByteOrderMark(const XmlEncoding& encoding, std::string& out) {
+  switch (encoding.kind) {
+    case XmlEncodingKind::Utf8:
+      out += "\xEF\xBB\xBF";
+      break;
+    case XmlEncodingKind::Utf16LE:
+      out += "\xFF\xFE";
+      break;
+    case XmlEncodingKind::CodePage:
+      break;
+  }
+}
+
 void EncodeText(std::u16string_view text, const XmlEncoding& encoding, std::string& out) {
   switch (encoding.kind) {
     case XmlEncodingKind::Utf8: {

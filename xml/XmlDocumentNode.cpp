@@ -127,19 +127,8 @@ std::string XmlDocumentNode::SaveToBytes() const {
   std::u16string text;
   WriteXml(*this, encoding.kind == XmlEncodingKind::CodePage ? encoding.page : nullptr, text);
   std::string bytes;
-  switch (encoding.kind) {
-    case XmlEncodingKind::Utf8:
-      bytes.reserve(text.size() + 3);
-      bytes = "\xEF\xBB\xBF";
-      break;
-    case XmlEncodingKind::Utf16LE:
-      bytes.reserve(text.size() * 2 + 2);
-      bytes = "\xFF\xFE";
-      break;
-    case XmlEncodingKind::CodePage:
-      bytes.reserve(text.size());
-      break;
-  }
+  bytes.reserve(encoding.kind == XmlEncodingKind::Utf16LE ? text.size() * 2 + 2 : text.size() + 3);
+  AppendByteOrderMark(encoding, bytes);
   EncodeText(text, encoding, bytes);
   return bytes;
 }

@@ -3,6 +3,7 @@
 #include "xml/XmlDocument.h"
 #include "xml/internal/XmlDocumentNode.h"
 #include "xml/internal/XmlValue.h"
+#include "xml/internal/XmlWriter.h"
 
 using namespace ostro::xml;
 
@@ -10,12 +11,7 @@ IZRKXmlDocumentPtr CreateXmlDocument(std::u16string_view rootName, std::u16strin
                                      std::u16string_view encoding) {
   auto doc = std::make_shared<XmlDocumentNode>(std::u16string(encoding));
   if (rootName.empty()) return doc;
-  std::u16string data = u"version=\"";
-  data += version;
-  data += u"\" encoding=\"";
-  data += encoding.empty() ? std::u16string_view(u"windows-1251") : encoding;
-  data += u"\"";
-  doc->AppendProcessingInstruction(u"xml", data);
+  doc->AppendProcessingInstruction(u"xml", DeclarationData(version, encoding));
   doc->AppendElement(rootName);
   return doc;
 }

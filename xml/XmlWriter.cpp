@@ -14,79 +14,67 @@ bool IsLow(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-class Writer {
- public:
-  Writer(const CodePage* page, std::u16string& out) : page_(page), out_(out), start_(out.size()) {}
+// The void elements of HTML: they never have content, and an end tag of
+// their own would read as a second element ("</br>" is a line break).
+bool IsHtmlVoid(std::u16string_view name) {
+  static const std::u16string_view kVoid[] = {u"area",  u"base",   u"br",    u"col",  u"embed",
+                                              u"hr",    u"img",    u"input", u"link", u"meta",
+                                              u"param", u"source", u"track", u"wbr"};
+  for (auto v : kVoid)
+    if (v == name) return true;
+  return false;
+}
 
-  void Write(const XmlNodeCore& node);
+}  // namespace
 
- private:
-  // What one character of content turns into.
-  enum class Fate { Keep, Replace, Reference };
-
-  // Decides the fate of the character at s[i]; sets cp to its code point and
-  // len to the code units it takes.
-  Fate Classify(std::u16string_view s, size_t i, uint32_t& cp, size_t& len) const {
-    char16_t c = s[i];
-    len = 1;
-    cp = c;
-    if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r' ? Fate::Keep : Fate::Replace;
-    if (c < 0x80) return Fate::Keep;
-    if (IsHigh(c)) {
-      if (i + 1 < s.size() && IsLow(s[i + 1])) {
-        len = 2;
-        cp = 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-        return page_ ? Fate::Reference : Fate::Keep;
-      }
-      return Fate::Replace;
+XmlTextWriter::Fate XmlTextWriter::Classify(std::u16string_view s, size_t i, uint32_t& cp,
+                                            size_t& len) const {
+  char16_t c = s[i];
+  len = 1;
+  cp = c;
+  if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r' ? Fate::Keep : Fate::Replace;
+  if (c < 0x80) return Fate::Keep;
+  if (IsHigh(c)) {
+    if (i + 1 < s.size() && IsLow(s[i + 1])) {
+      len = 2;
+      cp = 0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      return page_ ? Fate::Reference : Fate::Keep;
     }
-    if (IsLow(c) || c == 0xFFFE || c == 0xFFFF) return Fate::Replace;
-    return page_ && !page_->CanHold(c) ? Fate::Reference : Fate::Keep;
+    return Fate::Replace;
   }
+  if (IsLow(c) || c == 0xFFFE || c == 0xFFFF) return Fate::Replace;
+  return page_ && !page_->CanHold(c) ? Fate::Reference : Fate::Keep;
+}
 
-  void Reference(uint32_t cp) {
-    out_ += u"&#";
-    AppendNumber(cp);
-    out_.push_back(u';');
-  }
-  void AppendNumber(uint32_t v) {
-    char16_t buf[12];
-    int n = 0;
-    do buf[n++] = static_cast<char16_t>(u'0' + v % 10);
-    while ((v /= 10) != 0);
-    while (n) out_.push_back(buf[--n]);
-  }
-  // U+FFFD, as a reference where the page cannot hold it.
-  void Replacement() {
-    if (page_ && !page_->CanHold(kReplacement)) {
-      Reference(kReplacement);
-    } else {
-      out_.push_back(kReplacement);
-    }
-  }
+void XmlTextWriter::Reference(uint32_t cp) {
+  out_ += u"&#";
+  AppendNumber(cp);
+  out_.push_back(u';');
+}
 
-  // Text and attribute values; returns whether a line break was written.
-  bool Escaped(std::u16string_view s, bool attribute);
-  bool CData(std::u16string_view s);
-  // Comments and processing-instruction data: no references exist there, so
-  // what the page cannot hold is written as reference text; forbid names
-  // the sequence that would end the construct early.
-  bool Opaque(std::u16string_view s, char16_t guard);
-  void Name(const std::u16string& name);
-  void Leaf(const XmlNodeCore& node, bool& broke);
-  // Writes the start tag; returns true when the element has children to write.
-  bool Open(const XmlNodeCore& e, int level);
-  void NewLine(int level) {
-    if (out_.size() > start_) out_ += u"\r\n";
-    out_.append(static_cast<size_t>(level), u'\t');
+void XmlTextWriter::AppendNumber(uint32_t v) {
+  char16_t buf[12];
+  int n = 0;
+  do buf[n++] = static_cast<char16_t>(u'0' + v % 10);
+  while ((v /= 10) != 0);
+  while (n) out_.push_back(buf[--n]);
+}
+
+// U+FFFD, as a reference where the page cannot hold it.
+void XmlTextWriter::Replacement() {
+  if (page_ && !page_->CanHold(kReplacement)) {
+    Reference(kReplacement);
+  } else {
+    out_.push_back(kReplacement);
   }
+}
 
-  const CodePage* page_;
-  std::u16string& out_;
-  size_t start_;
-};
+void XmlTextWriter::NewLine(int level) {
+  if (continued_ || out_.size() > start_) out_ += u"\r\n";
+  out_.append(static_cast<size_t>(level), u'\t');
+}
 
-bool Writer::Escaped(std::u16string_view s, bool attribute) {
+bool XmlTextWriter::Escaped(std::u16string_view s, bool attribute) {
   bool broke = false;
   size_t run = 0;
   size_t i = 0;
@@ -150,7 +138,7 @@ bool Writer::Escaped(std::u16string_view s, bool attribute) {
   return broke;
 }
 
-bool Writer::CData(std::u16string_view s) {
+bool XmlTextWriter::CData(std::u16string_view s) {
   bool broke = false;
   out_ += u"<![CDATA[";
   for (size_t i = 0; i < s.size();) {
@@ -190,7 +178,7 @@ bool Writer::CData(std::u16string_view s) {
   return broke;
 }
 
-bool Writer::Opaque(std::u16string_view s, char16_t guard) {
+bool XmlTextWriter::Opaque(std::u16string_view s, char16_t guard) {
   bool broke = false;
   const size_t from = out_.size();
   for (size_t i = 0; i < s.size();) {
@@ -223,7 +211,7 @@ bool Writer::Opaque(std::u16string_view s, char16_t guard) {
   return broke;
 }
 
-void Writer::Name(const std::u16string& name) {
+void XmlTextWriter::Name(const std::u16string& name) {
   if (page_) {
     for (char16_t c : name)
       if (!page_->CanHold(c))
@@ -232,7 +220,7 @@ void Writer::Name(const std::u16string& name) {
   out_ += name;
 }
 
-void Writer::Leaf(const XmlNodeCore& node, bool& broke) {
+void XmlTextWriter::Leaf(const XmlNodeCore& node, bool& broke) {
   switch (node.type) {
     case xntText:
       broke |= Escaped(node.value, false);
@@ -258,7 +246,7 @@ void Writer::Leaf(const XmlNodeCore& node, bool& broke) {
   }
 }
 
-bool Writer::Open(const XmlNodeCore& e, int level) {
+void XmlTextWriter::StartTag(const XmlNodeCore& e, int level) {
   NewLine(level);
   out_.push_back(u'<');
   Name(e.name);
@@ -276,21 +264,48 @@ bool Writer::Open(const XmlNodeCore& e, int level) {
     }
     out_.push_back(u'"');
   }
+}
+
+void XmlTextWriter::EndChildless(const std::u16string& name, std::u16string_view value) {
+  if (value.empty() && (!html_ || IsHtmlVoid(name))) {
+    out_ += u"/>";
+    return;
+  }
+  out_.push_back(u'>');
+  Escaped(value, false);
+  out_ += u"</";
+  out_ += name;
+  out_.push_back(u'>');
+}
+
+bool XmlTextWriter::EndsWithCrLf() const {
+  const size_t n = out_.size() - start_;
+  const char16_t a = n >= 2 ? out_[out_.size() - 2] : n == 1 ? before_[1] : before_[0];
+  const char16_t b = n >= 1 ? out_.back() : before_[1];
+  return a == u'\r' && b == u'\n';
+}
+
+void XmlTextWriter::EndTag(const std::u16string& name, int level, bool broke) {
+  if (broke) {
+    if (!EndsWithCrLf()) out_ += u"\r\n";
+    out_.append(static_cast<size_t>(level), u'\t');
+  }
+  out_ += u"</";
+  out_ += name;
+  out_.push_back(u'>');
+}
+
+bool XmlTextWriter::Open(const XmlNodeCore& e, int level) {
+  StartTag(e, level);
   if (!e.children.empty()) {
-    out_.push_back(u'>');
+    CloseStartTag();
     return true;
   }
-  if (e.value.empty()) {
-    out_ += u"/>";
-  } else {
-    out_.push_back(u'>');
-    Escaped(e.value, false);
-    out_ += u"</";
-    out_ += e.name;
-    out_.push_back(u'>');
-  }
+  EndChildless(e);
   return false;
 }
+
+namespace {
 
 // About the length of the text form, so that the output grows once.
 size_t EstimateSize(const XmlNodeCore& root) {
@@ -309,9 +324,9 @@ size_t EstimateSize(const XmlNodeCore& root) {
   return total + total / 16;
 }
 
-void Writer::Write(const XmlNodeCore& root) {
-  if (root.type == xntElement || root.type == xntDocument)
-    out_.reserve(out_.size() + EstimateSize(root));
+}  // namespace
+
+void XmlTextWriter::Write(const XmlNodeCore& root, int rootLevel) {
   if (root.type != xntElement && root.type != xntDocument) {
     bool broke = false;
     Leaf(root, broke);
@@ -327,8 +342,8 @@ void Writer::Write(const XmlNodeCore& root) {
   // A document's children sit at level 0 like its root element.
   if (root.type == xntDocument) {
     stack.push_back({&root, 0, -1, false});
-  } else if (Open(root, 0)) {
-    stack.push_back({&root, 0, 0, false});
+  } else if (Open(root, rootLevel)) {
+    stack.push_back({&root, 0, rootLevel, false});
   }
   while (!stack.empty()) {
     Frame& f = stack.back();
@@ -343,24 +358,24 @@ void Writer::Write(const XmlNodeCore& root) {
       }
       continue;
     }
-    if (f.node->type == xntElement) {
-      if (f.broke) {
-        const size_t n = out_.size();
-        if (!(n >= 2 && out_[n - 2] == u'\r' && out_[n - 1] == u'\n')) out_ += u"\r\n";
-        out_.append(static_cast<size_t>(f.level), u'\t');
-      }
-      out_ += u"</";
-      out_ += f.node->name;
-      out_.push_back(u'>');
-    }
+    if (f.node->type == xntElement) EndTag(f.node->name, f.level, f.broke);
     stack.pop_back();
   }
 }
 
-}  // namespace
-
 void WriteXml(const XmlNodeCore& node, const CodePage* page, std::u16string& out) {
-  Writer(page, out).Write(node);
+  if (node.type == xntElement || node.type == xntDocument)
+    out.reserve(out.size() + EstimateSize(node));
+  XmlTextWriter(XmlWriteOptions{page, false}, out).Write(node);
+}
+
+std::u16string DeclarationData(std::u16string_view version, std::u16string_view encoding) {
+  std::u16string data = u"version=\"";
+  data += version;
+  data += u"\" encoding=\"";
+  data += encoding.empty() ? std::u16string_view(u"windows-1251") : encoding;
+  data += u"\"";
+  return data;
 }
 
 }  // namespace ostro::xml

@@ -38,6 +38,10 @@ bool ResolveEncoding(std::u16string_view name, XmlEncoding& out);
 // or that are not 8-bit pages.
 const CodePage* FindCodePage(std::string_view name);
 
+// Appends the byte-order mark a saved document of the encoding starts with:
+// EF BB BF for UTF-8, FF FE for UTF-16, none for an 8-bit page.
+void AppendByteOrderMark(const XmlEncoding& encoding, std::string& out);
+
 // Appends text (which must hold only characters the encoding can hold; the
 // writer sees to that) as bytes; the byte-order mark is the caller's.
 void EncodeText(std::u16string_view text, const XmlEncoding& encoding, std::string& out);
