@@ -20,8 +20,7 @@ ZRKResult TZRKParametersEnum::Reset() {
 
 ZRKResult TZRKParametersEnum::Skip(int32_t count) {
   FPosition += count;
-  return (FPosition >= 0 && FPosition < static_cast<int64_t>(FParams.size())) ? S_OK
-                                                                              : E_INVALIDARG;
+  return (FPosition >= 0 && FPosition < static_cast<int64_t>(FParams.size())) ? S_OK : E_INVALIDARG;
 }
 
 ZRKResult TZRKParametersEnum::Next(IZRKParameter** parameter, bool* fetched) {

@@ -29,9 +29,13 @@ class TZRKInterfaced {
   std::atomic<uint32_t> FRefCount{0};
 };
 
-#define ZRK_IMPLEMENT_REFCOUNT                          \
-  uint32_t AddRef() override { return DoAddRef(); }    \
-  uint32_t Release() override { return DoRelease(); }
+#define ZRK_IMPLEMENT_REFCOUNT  \
+  uint32_t AddRef() override {  \
+    return DoAddRef();          \
+  }                             \
+  uint32_t Release() override { \
+    return DoRelease();         \
+  }
 
 namespace ostro::plugins {
 // ASCII upper case, as names of actions and parameters are stored.

@@ -36,7 +36,8 @@ std::vector<std::string> ListModuleFiles(const std::string& folder, const std::s
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       out.push_back(it->path().string());
   }
   std::sort(out.begin(), out.end());
@@ -45,8 +46,7 @@ std::vector<std::string> ListModuleFiles(const std::string& folder, const std::s
 
 namespace {
 std::optional<std::string> CheckOwnerAndMode(const struct stat& st, const std::string& what) {
-  if (st.st_uid != 0 && st.st_uid != geteuid())
-    return what + " belongs to another user";
+  if (st.st_uid != 0 && st.st_uid != geteuid()) return what + " belongs to another user";
   if (st.st_mode & (S_IWGRP | S_IWOTH)) return what + " can be written by other users";
   return std::nullopt;
 }

@@ -77,54 +77,54 @@ class IZRKParameter : public IZRKUnknown {
  public:
   // The parameter's value block (TZRKParameterValue), valid until the next
   // change of the value.
-  virtual ZRKResult GetValue(const void** value) = 0;                 // 3
-  virtual TZRKParameterType GetParameterType() = 0;                   // 4
+  virtual ZRKResult GetValue(const void** value) = 0;  // 3
+  virtual TZRKParameterType GetParameterType() = 0;    // 4
   // Copies a value block laid out as GetValue gives it.
-  virtual ZRKResult SetValue(const void* value) = 0;                  // 5
-  virtual void SetParameterType(TZRKParameterType type) = 0;         // 6
-  virtual bool GetIsOptional() = 0;                                   // 7
-  virtual ZRKBStr GetName() = 0;                                      // 8
-  virtual void SetIsOptional(bool optional) = 0;                     // 9
-  virtual void SetAsBoolean(bool v) = 0;                              // 10
-  virtual void SetAsInteger(int32_t v) = 0;                           // 11
-  virtual void SetAsReal(double v) = 0;                               // 12
-  virtual void SetAsString(const char16_t* v) = 0;                    // 13
-  virtual void SetAsCurrency(int64_t v) = 0;                          // 14 (units of 1/10000)
-  virtual void SetAsSmallInt(int16_t v) = 0;                          // 15
-  virtual void SetAsWord(uint16_t v) = 0;                             // 16
-  virtual void SetAsLongWord(uint32_t v) = 0;                         // 17
-  virtual void SetAsInt64(int64_t v) = 0;                             // 18
-  virtual void SetAsObject(void* v) = 0;                              // 19
-  virtual void SetAsPointer(void* v) = 0;                             // 20
-  virtual void SetAsByteDynArray(ZRKArray v) = 0;                     // 21
-  virtual void SetAsIntegerDynArray(ZRKArray v) = 0;                  // 22
-  virtual void SetAsWordDynArray(ZRKArray v) = 0;                     // 23
-  virtual void SetAsInt64DynArray(ZRKArray v) = 0;                    // 24
-  virtual void SetAsWideStringDynArray(ZRKArray v) = 0;               // 25
-  virtual void SetAsLongWordDynArray(ZRKArray v) = 0;                 // 26
-  virtual void SetAsDoubleDynArray(ZRKArray v) = 0;                   // 27
-  virtual void SetAsBooleanDynArray(ZRKArray v) = 0;                  // 28
-  virtual void SetAsGUID(const ostro::Guid& v) = 0;                   // 29
-  virtual bool GetAsBoolean() = 0;                                    // 30
-  virtual int32_t GetAsInteger() = 0;                                 // 31
-  virtual double GetAsReal() = 0;                                     // 32
-  virtual ZRKBStr GetAsString() = 0;                                  // 33 (caller frees)
-  virtual int64_t GetAsCurrency() = 0;                                // 34
-  virtual int16_t GetAsSmallInt() = 0;                                // 35
-  virtual uint16_t GetAsWord() = 0;                                   // 36
-  virtual uint32_t GetAsLongWord() = 0;                               // 37
-  virtual int64_t GetAsInt64() = 0;                                   // 38
-  virtual void* GetAsObject() = 0;                                    // 39
-  virtual void* GetAsPointer() = 0;                                   // 40
-  virtual ZRKArray GetAsByteDynArray() = 0;                           // 41
-  virtual ZRKArray GetAsIntegerDynArray() = 0;                        // 42
-  virtual ZRKArray GetAsWordDynArray() = 0;                           // 43
-  virtual ZRKArray GetAsInt64DynArray() = 0;                          // 44
-  virtual ZRKArray GetAsWideStringDynArray() = 0;                     // 45
-  virtual ZRKArray GetAsLongWordDynArray() = 0;                       // 46
-  virtual ZRKArray GetAsDoubleDynArray() = 0;                         // 47
-  virtual ZRKArray GetAsBooleanDynArray() = 0;                        // 48
-  virtual ostro::Guid GetAsGUID() = 0;                                // 49
+  virtual ZRKResult SetValue(const void* value) = 0;          // 5
+  virtual void SetParameterType(TZRKParameterType type) = 0;  // 6
+  virtual bool GetIsOptional() = 0;                           // 7
+  virtual ZRKBStr GetName() = 0;                              // 8
+  virtual void SetIsOptional(bool optional) = 0;              // 9
+  virtual void SetAsBoolean(bool v) = 0;                      // 10
+  virtual void SetAsInteger(int32_t v) = 0;                   // 11
+  virtual void SetAsReal(double v) = 0;                       // 12
+  virtual void SetAsString(const char16_t* v) = 0;            // 13
+  virtual void SetAsCurrency(int64_t v) = 0;                  // 14 (units of 1/10000)
+  virtual void SetAsSmallInt(int16_t v) = 0;                  // 15
+  virtual void SetAsWord(uint16_t v) = 0;                     // 16
+  virtual void SetAsLongWord(uint32_t v) = 0;                 // 17
+  virtual void SetAsInt64(int64_t v) = 0;                     // 18
+  virtual void SetAsObject(void* v) = 0;                      // 19
+  virtual void SetAsPointer(void* v) = 0;                     // 20
+  virtual void SetAsByteDynArray(ZRKArray v) = 0;             // 21
+  virtual void SetAsIntegerDynArray(ZRKArray v) = 0;          // 22
+  virtual void SetAsWordDynArray(ZRKArray v) = 0;             // 23
+  virtual void SetAsInt64DynArray(ZRKArray v) = 0;            // 24
+  virtual void SetAsWideStringDynArray(ZRKArray v) = 0;       // 25
+  virtual void SetAsLongWordDynArray(ZRKArray v) = 0;         // 26
+  virtual void SetAsDoubleDynArray(ZRKArray v) = 0;           // 27
+  virtual void SetAsBooleanDynArray(ZRKArray v) = 0;          // 28
+  virtual void SetAsGUID(const ostro::Guid& v) = 0;           // 29
+  virtual bool GetAsBoolean() = 0;                            // 30
+  virtual int32_t GetAsInteger() = 0;                         // 31
+  virtual double GetAsReal() = 0;                             // 32
+  virtual ZRKBStr GetAsString() = 0;                          // 33 (caller frees)
+  virtual int64_t GetAsCurrency() = 0;                        // 34
+  virtual int16_t GetAsSmallInt() = 0;                        // 35
+  virtual uint16_t GetAsWord() = 0;                           // 36
+  virtual uint32_t GetAsLongWord() = 0;                       // 37
+  virtual int64_t GetAsInt64() = 0;                           // 38
+  virtual void* GetAsObject() = 0;                            // 39
+  virtual void* GetAsPointer() = 0;                           // 40
+  virtual ZRKArray GetAsByteDynArray() = 0;                   // 41
+  virtual ZRKArray GetAsIntegerDynArray() = 0;                // 42
+  virtual ZRKArray GetAsWordDynArray() = 0;                   // 43
+  virtual ZRKArray GetAsInt64DynArray() = 0;                  // 44
+  virtual ZRKArray GetAsWideStringDynArray() = 0;             // 45
+  virtual ZRKArray GetAsLongWordDynArray() = 0;               // 46
+  virtual ZRKArray GetAsDoubleDynArray() = 0;                 // 47
+  virtual ZRKArray GetAsBooleanDynArray() = 0;                // 48
+  virtual ostro::Guid GetAsGUID() = 0;                        // 49
 
  protected:
   ~IZRKParameter() = default;
@@ -145,12 +145,12 @@ class IZRKParametersEnum : public IZRKUnknown {
 // Declared without an interface identifier of its own.
 class IZRKAction : public IZRKUnknown {
  public:
-  virtual IZRKParameter* PerformAction() = 0;                            // 3
+  virtual IZRKParameter* PerformAction() = 0;                               // 3
   virtual ZRKResult GetParametersEnum(IZRKParametersEnum** paramEnum) = 0;  // 4
-  virtual ZRKResult IsParametersCorrect() = 0;                           // 5
-  virtual ZRKBStr GetName() = 0;                                         // 6
-  virtual IZRKParameter* GetParameter(int32_t index) = 0;                // 7 (null beyond the last)
-  virtual IZRKParameter* GetParameterByName(const char16_t* name) = 0;   // 8
+  virtual ZRKResult IsParametersCorrect() = 0;                              // 5
+  virtual ZRKBStr GetName() = 0;                                            // 6
+  virtual IZRKParameter* GetParameter(int32_t index) = 0;               // 7 (null beyond the last)
+  virtual IZRKParameter* GetParameterByName(const char16_t* name) = 0;  // 8
 
  protected:
   ~IZRKAction() = default;
@@ -158,19 +158,19 @@ class IZRKAction : public IZRKUnknown {
 
 class IZRKPluginForm : public IZRKUnknown {
  public:
-  virtual ZRKResult Show() = 0;                                  // 3
-  virtual ZRKResult Hide() = 0;                                  // 4
-  virtual ZRKResult ShowAsMDIChild(void* parentForm) = 0;        // 5
-  virtual int32_t ShowModal() = 0;                               // 6
+  virtual ZRKResult Show() = 0;                            // 3
+  virtual ZRKResult Hide() = 0;                            // 4
+  virtual ZRKResult ShowAsMDIChild(void* parentForm) = 0;  // 5
+  virtual int32_t ShowModal() = 0;                         // 6
   // parentWindow: the QWidget to place the form in. E_UNEXPECTED ("Nil
   // form") when there is no form instance.
-  virtual ZRKResult ShowParented(void* parentWindow) = 0;        // 7
-  virtual ZRKResult SetFormData(void* data) = 0;                 // 8
-  virtual ZRKBStr GetTitle() = 0;                                // 9
-  virtual void SetTitle(const char16_t* title) = 0;              // 10
-  virtual bool GetVisible() = 0;                                 // 11
-  virtual void SetVisible(bool visible) = 0;                     // 12
-  virtual ZRKBStr GetFormName() = 0;                             // 13
+  virtual ZRKResult ShowParented(void* parentWindow) = 0;  // 7
+  virtual ZRKResult SetFormData(void* data) = 0;           // 8
+  virtual ZRKBStr GetTitle() = 0;                          // 9
+  virtual void SetTitle(const char16_t* title) = 0;        // 10
+  virtual bool GetVisible() = 0;                           // 11
+  virtual void SetVisible(bool visible) = 0;               // 12
+  virtual ZRKBStr GetFormName() = 0;                       // 13
 
  protected:
   ~IZRKPluginForm() = default;
@@ -208,28 +208,28 @@ class IZRKPlugin : public IZRKUnknown {
   // The first form whose name equals name exactly; E_UNEXPECTED and a null
   // form when there is none ("Wrong index").
   virtual ZRKResult GetForm(const char16_t* name, IZRKPluginForm** form) = 0;  // 3
-  virtual void* GetHandle() = 0;                                              // 4
-  virtual void SetHandle(void* handle) = 0;                                   // 5
-  virtual ZRKBStr GetAuthor() = 0;                                            // 6
-  virtual ZRKBStr GetDescription() = 0;                                       // 7
-  virtual int32_t GetMajorVersion() = 0;                                      // 8
-  virtual int32_t GetMinorVersion() = 0;                                      // 9
-  virtual ZRKBStr GetFileName() = 0;                                          // 10
-  virtual ZRKResult GetHost(IZRKHost** host) = 0;                             // 11
-  virtual void SetFileName(const char16_t* fileName) = 0;                     // 12
-  virtual ZRKResult SetHost(IZRKHost* host) = 0;                              // 13
-  virtual IZRKAction* GetNamedAction(const char16_t* name) = 0;               // 14
+  virtual void* GetHandle() = 0;                                               // 4
+  virtual void SetHandle(void* handle) = 0;                                    // 5
+  virtual ZRKBStr GetAuthor() = 0;                                             // 6
+  virtual ZRKBStr GetDescription() = 0;                                        // 7
+  virtual int32_t GetMajorVersion() = 0;                                       // 8
+  virtual int32_t GetMinorVersion() = 0;                                       // 9
+  virtual ZRKBStr GetFileName() = 0;                                           // 10
+  virtual ZRKResult GetHost(IZRKHost** host) = 0;                              // 11
+  virtual void SetFileName(const char16_t* fileName) = 0;                      // 12
+  virtual ZRKResult SetHost(IZRKHost* host) = 0;                               // 13
+  virtual IZRKAction* GetNamedAction(const char16_t* name) = 0;                // 14
   // The same look-up as GetForm; null when there is none.
-  virtual IZRKPluginForm* GetFormByName(const char16_t* name) = 0;            // 15
+  virtual IZRKPluginForm* GetFormByName(const char16_t* name) = 0;  // 15
   // Names compare without regard to case; S_OK with a null action when there
   // is none.
   virtual ZRKResult GetAction(const char16_t* name, IZRKAction** action) = 0;  // 16
-  virtual ZRKResult SetOnSetHostEvent(ZRKSetHostEvent event) = 0;             // 17
-  virtual int32_t GetIdentifierCount() = 0;                                   // 18
+  virtual ZRKResult SetOnSetHostEvent(ZRKSetHostEvent event) = 0;              // 17
+  virtual int32_t GetIdentifierCount() = 0;                                    // 18
   // The zero GUID when num is out of bounds ("Index is out of bounds").
-  virtual ostro::Guid GetIdentifier(int32_t num) = 0;                         // 19
-  virtual void EventCallback(IZRKPluginEvent* event) = 0;                     // 20
-  virtual IZRKPluginEvent* GetEventCallback() = 0;                            // 21
+  virtual ostro::Guid GetIdentifier(int32_t num) = 0;      // 19
+  virtual void EventCallback(IZRKPluginEvent* event) = 0;  // 20
+  virtual IZRKPluginEvent* GetEventCallback() = 0;         // 21
 
  protected:
   ~IZRKPlugin() = default;

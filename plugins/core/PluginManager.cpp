@@ -31,12 +31,18 @@ TZRKRef<IZRKParameter> TZRKInvoke::Call(std::u16string_view actionName,
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) p->SetAsBoolean(v);
-            else if constexpr (std::is_same_v<T, int32_t>) p->SetAsInteger(v);
-            else if constexpr (std::is_same_v<T, int64_t>) p->SetAsInt64(v);
-            else if constexpr (std::is_same_v<T, double>) p->SetAsReal(v);
-            else if constexpr (std::is_same_v<T, std::u16string>) p->SetAsString(TZRKBStr(v).Get());
-            else p->SetAsGUID(v);
+            if constexpr (std::is_same_v<T, bool>)
+              p->SetAsBoolean(v);
+            else if constexpr (std::is_same_v<T, int32_t>)
+              p->SetAsInteger(v);
+            else if constexpr (std::is_same_v<T, int64_t>)
+              p->SetAsInt64(v);
+            else if constexpr (std::is_same_v<T, double>)
+              p->SetAsReal(v);
+            else if constexpr (std::is_same_v<T, std::u16string>)
+              p->SetAsString(TZRKBStr(v).Get());
+            else
+              p->SetAsGUID(v);
           },
           args[i]);
     }
@@ -47,7 +53,8 @@ TZRKRef<IZRKParameter> TZRKInvoke::Call(std::u16string_view actionName,
 }
 
 uint32_t TZRKCustomPluginManager::BuildAbiVersion() {
-  return ZRKMakeAbiVersion(ZRKPluginInterfaceRevision, OSTRO_PLUGIN_QT_MAJOR, OSTRO_PLUGIN_QT_MINOR);
+  return ZRKMakeAbiVersion(ZRKPluginInterfaceRevision, OSTRO_PLUGIN_QT_MAJOR,
+                           OSTRO_PLUGIN_QT_MINOR);
 }
 
 TZRKCustomPluginManager::TZRKCustomPluginManager()

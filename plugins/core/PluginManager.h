@@ -84,7 +84,9 @@ class TZRKCustomPluginManager {
   uint32_t RequiredAbiVersion() const { return FRequiredAbiVersion; }
   void SetRequiredAbiVersion(uint32_t version) { FRequiredAbiVersion = version; }
   // Handed to factories as ZRKHostApplication::ToolkitApplication.
-  void SetToolkitApplication(void* application) { FHostApplication.ToolkitApplication = application; }
+  void SetToolkitApplication(void* application) {
+    FHostApplication.ToolkitApplication = application;
+  }
   bool HasEventCallback() const { return static_cast<bool>(FEventCallback); }
 
   // The interface version of this build (Qt version from the build).

@@ -96,9 +96,14 @@ TZRKBmpResult DecodeBmp(const uint8_t* data, size_t size, TZRKPixels& out) {
   const bool rle = compression == 1 || compression == 2;
   if (rle && topDown) return Error("A compressed bitmap cannot be top-down");
   switch (compression) {
-    case 0: break;
-    case 1: if (bpp != 8) return Error("RLE8 needs 8 bits per pixel"); break;
-    case 2: if (bpp != 4) return Error("RLE4 needs 4 bits per pixel"); break;
+    case 0:
+      break;
+    case 1:
+      if (bpp != 8) return Error("RLE8 needs 8 bits per pixel");
+      break;
+    case 2:
+      if (bpp != 4) return Error("RLE4 needs 4 bits per pixel");
+      break;
     case 3:
     case 6:
       if (bpp != 16 && bpp != 32) return Error("Bit fields need 16 or 32 bits per pixel");
@@ -135,8 +140,8 @@ TZRKBmpResult DecodeBmp(const uint8_t* data, size_t size, TZRKPixels& out) {
   if (!rle) {
     if (pixelStart > size || (size - pixelStart) / hgt < stride)
       return Error("The bitmap's pixels are cut short (" + std::to_string(stride * hgt) +
-                   " bytes needed, " +
-                   std::to_string(pixelStart <= size ? size - pixelStart : 0) + " present)");
+                   " bytes needed, " + std::to_string(pixelStart <= size ? size - pixelStart : 0) +
+                   " present)");
     end = pixelStart + stride * hgt;
     pic.Width = static_cast<int32_t>(w);
     pic.Height = static_cast<int32_t>(hgt);
@@ -202,8 +207,7 @@ TZRKBmpResult DecodeBmp(const uint8_t* data, size_t size, TZRKPixels& out) {
       const uint8_t n = data[p], v = data[p + 1];
       p += 2;
       if (n > 0) {
-        for (unsigned i = 0; i < n; ++i)
-          put(bpp == 8 ? v : ((i & 1) ? (v & 15) : (v >> 4)));
+        for (unsigned i = 0; i < n; ++i) put(bpp == 8 ? v : ((i & 1) ? (v & 15) : (v >> 4)));
       } else if (v == 0) {
         x = 0;
         ++y;

@@ -46,12 +46,12 @@ bool DecodeImageList(const uint8_t* data, size_t size, TZRKImageListData& out) {
   out.Shared = data[18] != 0;
   out.Count = I32(data + 19);
   if (out.Count < 0) {
-    out.Error = "The image list declares a negative image count (" + std::to_string(out.Count) + ")";
+    out.Error =
+        "The image list declares a negative image count (" + std::to_string(out.Count) + ")";
     return false;
   }
   if (out.Width <= 0 || out.Height <= 0 || out.Width > kMaxPictureSide ||
-      out.Height > kMaxPictureSide ||
-      int64_t{out.Width} * out.Height > kMaxPicturePixels) {
+      out.Height > kMaxPictureSide || int64_t{out.Width} * out.Height > kMaxPicturePixels) {
     if (out.Count == 0 && out.Width >= 0 && out.Height >= 0) return true;
     out.Error = "The image list's image size is not usable (" + std::to_string(out.Width) + " x " +
                 std::to_string(out.Height) + ")";
@@ -113,7 +113,8 @@ TZRKPixels ComposeThumbnails(const TZRKImageListData& list) {
   out.Argb.assign(static_cast<size_t>(w * h), 0);
   for (int32_t k = 0; k < n; ++k) {
     const TZRKPixels& img = list.Images[static_cast<size_t>(k)];
-    const int64_t x0 = int64_t{k % g.Columns} * list.Width, y0 = int64_t{k / g.Columns} * list.Height;
+    const int64_t x0 = int64_t{k % g.Columns} * list.Width,
+                  y0 = int64_t{k / g.Columns} * list.Height;
     for (int32_t y = 0; y < img.Height; ++y)
       std::copy_n(img.Argb.begin() + static_cast<size_t>(y) * img.Width, img.Width,
                   out.Argb.begin() + static_cast<size_t>((y0 + y) * w + x0));

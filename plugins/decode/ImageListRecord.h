@@ -19,9 +19,9 @@ struct TZRKImageListData {
   uint8_t ImageType = 0;
   bool Masked = false;  // always false after reading, whatever the record said
   bool Shared = false;
-  int32_t Count = 0;                // the count the record declares
-  std::vector<TZRKPixels> Images;   // each Width x Height
-  std::string Error;                // why fewer than Count images were read; empty when all were
+  int32_t Count = 0;               // the count the record declares
+  std::vector<TZRKPixels> Images;  // each Width x Height
+  std::string Error;               // why fewer than Count images were read; empty when all were
 };
 
 // The record's fixed part: 4 x int32, 3 bytes, int32.

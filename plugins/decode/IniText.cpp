@@ -28,8 +28,8 @@ void TZRKIniText::AddPath(std::u16string_view path) {
   size_t start = 0;
   while (true) {
     const size_t slash = path.find(u'\\', start);
-    const std::u16string_view part =
-        path.substr(start, slash == std::u16string_view::npos ? std::u16string_view::npos : slash - start);
+    const std::u16string_view part = path.substr(
+        start, slash == std::u16string_view::npos ? std::u16string_view::npos : slash - start);
     std::u16string key = Upper(part);
     auto it = FNodes[node].ChildIndex.find(key);
     int child;
@@ -55,8 +55,10 @@ void TZRKIniText::LoadText(std::u16string_view text) {
     if (line.empty() || line[0] == u';') return;
     if (line[0] == u'[') {
       std::u16string_view name = line.substr(1);
-      if (size_t semi = name.find(u';'); semi != std::u16string_view::npos) name = name.substr(0, semi);
-      if (size_t close = name.find(u']'); close != std::u16string_view::npos) name = name.substr(0, close);
+      if (size_t semi = name.find(u';'); semi != std::u16string_view::npos)
+        name = name.substr(0, semi);
+      if (size_t close = name.find(u']'); close != std::u16string_view::npos)
+        name = name.substr(0, close);
       std::u16string key = Upper(name);
       auto it = FSectionIndex.find(key);
       if (it == FSectionIndex.end()) {
@@ -72,7 +74,8 @@ void TZRKIniText::LoadText(std::u16string_view text) {
     if (eq == std::u16string_view::npos)
       current->Keys.emplace_back(std::u16string(line), std::u16string());
     else
-      current->Keys.emplace_back(std::u16string(line.substr(0, eq)), std::u16string(line.substr(eq + 1)));
+      current->Keys.emplace_back(std::u16string(line.substr(0, eq)),
+                                 std::u16string(line.substr(eq + 1)));
   });
 }
 
@@ -81,7 +84,8 @@ const TZRKIniText::Section* TZRKIniText::Find(std::u16string_view path) const {
   return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
 }
 
-const std::u16string* TZRKIniText::Value(std::u16string_view section, std::u16string_view key) const {
+const std::u16string* TZRKIniText::Value(std::u16string_view section,
+                                         std::u16string_view key) const {
   const Section* s = Find(section);
   if (!s) return nullptr;
   const std::u16string k = Upper(key);
@@ -97,8 +101,8 @@ int TZRKIniText::NodeOf(std::u16string_view path) const {
   size_t start = 0;
   while (true) {
     const size_t slash = path.find(u'\\', start);
-    const std::u16string_view part =
-        path.substr(start, slash == std::u16string_view::npos ? std::u16string_view::npos : slash - start);
+    const std::u16string_view part = path.substr(
+        start, slash == std::u16string_view::npos ? std::u16string_view::npos : slash - start);
     auto it = FNodes[node].ChildIndex.find(Upper(part));
     if (it == FNodes[node].ChildIndex.end()) return -1;
     node = it->second;
@@ -132,7 +136,8 @@ std::vector<TZRKTreeNode> DataSetTree(const TZRKIniText& ini) {
         const std::u16string* v = ini.Value(fieldPath, key);
         return v ? *v : std::u16string();
       };
-      kindNode.Children.push_back({field, {},
+      kindNode.Children.push_back({field,
+                                   {},
                                    {{u"Date Type", value(u"DateType"), {}},
                                     {u"Date Size", value(u"Size"), {}},
                                     {u"Required", value(u"required"), {}}}});

@@ -50,7 +50,7 @@ class TZRKIniText {
 
   std::vector<Section> FSections;
   std::unordered_map<std::u16string, size_t> FSectionIndex;  // by upper-cased name
-  std::vector<Node> FNodes;                                   // FNodes[0] is the top
+  std::vector<Node> FNodes;                                  // FNodes[0] is the top
 };
 
 // A node of the data-set structure tree: a caption and the second column.

@@ -51,20 +51,39 @@ TEST(NumberText, BasesAndTheirLimits) {
     int base;
     std::u16string text;
   } cases[] = {
-      {255, 2, u"11111111"}, {255, 8, u"377"},   {255, 10, u"255"},  {255, 16, u"FF"},
-      {255, 36, u"73"},      {0, 2, u"0"},       {0, 100, u"0"},     {35, 36, u"Z"},
-      {36, 37, u"["},        {99, 100, u"\x9A"}, {100, 100, u"10"},  {-255, 16, u"-FF"},
-      {INT32_MIN, 2, u"-10000000000000000000000000000000"},        {7, 1, u""},
+      {255, 2, u"11111111"},
+      {255, 8, u"377"},
+      {255, 10, u"255"},
+      {255, 16, u"FF"},
+      {255, 36, u"73"},
+      {0, 2, u"0"},
+      {0, 100, u"0"},
+      {35, 36, u"Z"},
+      {36, 37, u"["},
+      {99, 100, u"\x9A"},
+      {100, 100, u"10"},
+      {-255, 16, u"-FF"},
+      {INT32_MIN, 2, u"-10000000000000000000000000000000"},
+      {7, 1, u""},
       {7, 101, u""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToBase(c.value, c.base), c.text) << c.value << " " << c.base;
+  for (const Case& c : cases)
+    EXPECT_EQ(ToBase(c.value, c.base), c.text) << c.value << " " << c.base;
 
   struct Parse {
     std::u16string text;
     int32_t value;
-  } parses[] = {{u"255", 255},          {u" -12 ", -12},  {u"+7", 7},    {u"2147483647", INT32_MAX},
-                {u"-2147483648", INT32_MIN}, {u"2147483648", 0}, {u"1.5", 0}, {u"abc", 0},
-                {u"", 0},             {u"-", 0},         {u"0x10", 0}};
+  } parses[] = {{u"255", 255},
+                {u" -12 ", -12},
+                {u"+7", 7},
+                {u"2147483647", INT32_MAX},
+                {u"-2147483648", INT32_MIN},
+                {u"2147483648", 0},
+                {u"1.5", 0},
+                {u"abc", 0},
+                {u"", 0},
+                {u"-", 0},
+                {u"0x10", 0}};
   for (const Parse& p : parses)
     EXPECT_EQ(ParseInt32OrZero(p.text), p.value) << std::string(p.text.begin(), p.text.end());
 }
@@ -73,8 +92,9 @@ TEST(NumberText, HexOffsetsUseTheFewestDigitsThatCoverTheSize) {
   struct Case {
     uint64_t size;
     int digits;
-  } cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {256, 2}, {257, 3}, {300, 3}, {65536, 4},
-               {uint64_t{64} << 20, 7}};
+  } cases[] = {{0, 1},   {1, 1},     {16, 1},
+               {17, 2},  {256, 2},   {257, 3},
+               {300, 3}, {65536, 4}, {uint64_t{64} << 20, 7}};
   for (const Case& c : cases) EXPECT_EQ(OffsetDigits(c.size), c.digits) << c.size;
   EXPECT_EQ(FormatOffset(0, 3), u"0x000");
   EXPECT_EQ(FormatOffset(0x120, 3), u"0x120");
@@ -88,7 +108,8 @@ TEST(NumberText, HexOffsetsUseTheFewestDigitsThatCoverTheSize) {
 }
 
 TEST(TextLines, LineBreaksAndByteOrderMarks) {
-  EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd"), (std::vector<std::u16string_view>{u"a", u"b", u"c", u"d"}));
+  EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd"),
+            (std::vector<std::u16string_view>{u"a", u"b", u"c", u"d"}));
   EXPECT_EQ(SplitLines(u"a\r\n\r\n"), (std::vector<std::u16string_view>{u"a", u""}));
   EXPECT_TRUE(SplitLines(u"").empty());
   EXPECT_EQ(SplitLines(u"\n\r"), (std::vector<std::u16string_view>{u"", u""}));
@@ -99,7 +120,8 @@ TEST(TextLines, LineBreaksAndByteOrderMarks) {
   EXPECT_EQ(DecodeText(U(le), 6), u"\u0416x");
   const std::string be("\xFE\xFF\x04\x16\0x", 6);
   EXPECT_EQ(DecodeText(U(be), 6), u"\u0416x");
-  const std::string plain = "\xD0\x96\xFF";  // the producer's code page is UTF-8; bad bytes show as U+FFFD
+  const std::string plain =
+      "\xD0\x96\xFF";  // the producer's code page is UTF-8; bad bytes show as U+FFFD
   EXPECT_EQ(DecodeText(U(plain), plain.size()), u"\u0416\uFFFD");
 }
 
@@ -270,7 +292,7 @@ TEST(ImageListRecord, ReadsImagesAndBuildsThumbnails) {
 
   struct Grid {
     int n, c, r;
-  } grids[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 2},
+  } grids[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 1},  {3, 2, 2},  {4, 2, 2},
                {5, 3, 2}, {7, 3, 3}, {10, 4, 3}, {16, 4, 4}, {17, 5, 4}};
   for (const Grid& g : grids) {
     EXPECT_EQ(ThumbnailGrid(g.n).Columns, g.c) << g.n;

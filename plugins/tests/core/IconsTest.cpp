@@ -8,7 +8,8 @@
 using namespace ostro::icons;
 
 TEST(Icons, EveryIndexHasAPngPicture) {
-  for (TZRKImageList list : {TZRKImageList::Subtypes, TZRKImageList::Views, TZRKImageList::Bookmarks}) {
+  for (TZRKImageList list :
+       {TZRKImageList::Subtypes, TZRKImageList::Views, TZRKImageList::Bookmarks}) {
     for (int i = 0; i < ImageCount(list); ++i) {
       auto png = ImagePng(list, i);
       ASSERT_GT(png.size(), 8u) << i;

@@ -20,7 +20,8 @@ QColor C(unsigned rgb) {
   return QColor::fromRgb(rgb);
 }
 
-void Label(QPainter& p, const QRectF& r, const QString& text, QColor color, int px, bool bold = true) {
+void Label(QPainter& p, const QRectF& r, const QString& text, QColor color, int px,
+           bool bold = true) {
   QFont f("DejaVu Sans");
   f.setPixelSize(px);
   f.setBold(bold);
@@ -31,7 +32,8 @@ void Label(QPainter& p, const QRectF& r, const QString& text, QColor color, int 
 }
 
 // A rounded square in color with a label.
-std::function<void(QPainter&)> Badge(unsigned color, QString text, int px = 9, unsigned ink = 0xFFFFFF) {
+std::function<void(QPainter&)> Badge(unsigned color, QString text, int px = 9,
+                                     unsigned ink = 0xFFFFFF) {
   return [=](QPainter& p) {
     QColor c = C(color);
     p.setPen(QPen(c.darker(140), 1));
@@ -316,72 +318,72 @@ int main(int argc, char** argv) {
   const QString root = QString::fromLocal8Bit(argv[1]);
   using Draw = std::function<void(QPainter&)>;
   const Draw subtypes[] = {
-      Arrow(0x2E9E4F, true),                         // 0 enter method
-      Arrow(0xC8553D, false),                        // 1 leave method
-      Disc(0xD93025, "x", 11),                       // 2 error
-      Triangle(0xF4C20D, "!"),                       // 3 warning
-      Disc(0x7B1010, "!!", 9),                       // 4 fatal
-      Badge(0x3B78C2, "ab", 8),                      // 5 string
-      [](QPainter& p) {                              // 6 separator
+      Arrow(0x2E9E4F, true),     // 0 enter method
+      Arrow(0xC8553D, false),    // 1 leave method
+      Disc(0xD93025, "x", 11),   // 2 error
+      Triangle(0xF4C20D, "!"),   // 3 warning
+      Disc(0x7B1010, "!!", 9),   // 4 fatal
+      Badge(0x3B78C2, "ab", 8),  // 5 string
+      [](QPainter& p) {          // 6 separator
         p.setPen(QPen(C(0x555555), 2));
         p.drawLine(QPointF(1, 8), QPointF(15, 8));
         p.setPen(QPen(C(0x999999), 1, Qt::DotLine));
         p.drawLine(QPointF(1, 4.5), QPointF(15, 4.5));
         p.drawLine(QPointF(1, 11.5), QPointF(15, 11.5));
       },
-      Badge(0x5C6BC0, "\u21B7", 11),                 // 7 flow
-      Clock(0x00897B),                               // 8 time mark
-      Disc(0x1A73E8, "i", 11),                       // 9 information
-      Badge(0xF6E27A, "\u201C", 12, 0x6B5A00),       // 10 comment
-      Disc(0x2E7D32, "$", 11),                       // 11 currency
-      Disc(0xE8710A, "\u26A1", 10),                  // 12 exception
-      Badge(0x6D4C41, "#", 10),                      // 13 counter
-      Badge(0x43A047, "+", 12),                      // 14 counter increment
-      Badge(0xE53935, "\u2212", 12),                 // 15 counter decrement
-      Badge(0xE44D26, "<>", 8),                      // 16 HTML
-      Badge(0x8E24AA, "?", 10),                      // 17 boolean
-      Picture(),                                     // 18 bitmap
-      Badge(0xFFB300, "\u2605", 11),                 // 19 icon
-      Gears(0x78909C),                               // 20 object
-      Page(0x1565C0, "{}"),                          // 21 source code
-      Badge(0x37474F, "01", 8),                      // 22 binary
-      Badge(0xB0BEC5, "\u2026", 10, 0x37474F),       // 23 reserved
-      Window(0x3949AB, "WM"),                        // 24 windows message
-      Grid(0x7CB342, 3, 3),                          // 25 table data
-      Badge(0x00ACC1, "\u2022", 12),                 // 26 point
-      [](QPainter& p) {                              // 27 rect
+      Badge(0x5C6BC0, "\u21B7", 11),            // 7 flow
+      Clock(0x00897B),                          // 8 time mark
+      Disc(0x1A73E8, "i", 11),                  // 9 information
+      Badge(0xF6E27A, "\u201C", 12, 0x6B5A00),  // 10 comment
+      Disc(0x2E7D32, "$", 11),                  // 11 currency
+      Disc(0xE8710A, "\u26A1", 10),             // 12 exception
+      Badge(0x6D4C41, "#", 10),                 // 13 counter
+      Badge(0x43A047, "+", 12),                 // 14 counter increment
+      Badge(0xE53935, "\u2212", 12),            // 15 counter decrement
+      Badge(0xE44D26, "<>", 8),                 // 16 HTML
+      Badge(0x8E24AA, "?", 10),                 // 17 boolean
+      Picture(),                                // 18 bitmap
+      Badge(0xFFB300, "\u2605", 11),            // 19 icon
+      Gears(0x78909C),                          // 20 object
+      Page(0x1565C0, "{}"),                     // 21 source code
+      Badge(0x37474F, "01", 8),                 // 22 binary
+      Badge(0xB0BEC5, "\u2026", 10, 0x37474F),  // 23 reserved
+      Window(0x3949AB, "WM"),                   // 24 windows message
+      Grid(0x7CB342, 3, 3),                     // 25 table data
+      Badge(0x00ACC1, "\u2022", 12),            // 26 point
+      [](QPainter& p) {                         // 27 rect
         p.setPen(QPen(C(0x00838F), 2));
         p.setBrush(C(0xB2EBF2));
         p.drawRect(QRectF(2, 3, 12, 10));
       },
-      Badge(0x546E7A, "\u2192", 12),                 // 28 pointer
-      Badge(0x0D47A1, "123", 7),                     // 29 number, string list
-      Badge(0xAD1457, "E", 10),                      // 30 enumeration
-      Badge(0x6A1B9A, "[ ]", 8),                     // 31 set
-      Disc(0x0277BD, "\u25C9", 10),                  // 32 watch
-      Grid(0xFB8C00, 2, 3),                          // 33 data-set structure
-      Badge(0x00897B, "T", 10),                      // 34 thread
-      Funnel(0x1E88E5, false),                       // 35 filter
-      Lens(),                                        // 36 search
-      Flag(0x1976D2, ""),                            // 37 bookmark
-      Page(0x2E7D32, "Aa"),                          // 38 text navigation
-      Badge(0xBDBDBD, "\u2715", 10, 0x424242),       // 39 clear
-      Pictures(),                                    // 40 image list
-      Funnel(0x90A4AE, true),                        // 41 empty filter
-      Calendar(0x5E35B1),                            // 42 date-time
-      Badge(0x455A64, "S", 10),                      // 43 session
-      Person(0x8D6E63),                              // 44 user
-      Monitor(),                                     // 45 computer
-      Window(0x00897B, "A"),                         // 46 application
-      Page(0xC62828, "SQL"),                         // 47 SQL
-      Badge(0x3F51B5, "\u2261", 12),                 // 48 call stack
-      Disk(),                                        // 49 save
-      Folder(0xF9C74F),                              // 50 open
-      Badge(0x26A69A, "A", 10),                      // 51 auto view
-      Window(0x607D8B, ""),                          // 52 view
-      Gears(0x1E88E5),                               // 53 process
-      Folder(0xE9C46A),                              // 54 category
-      Page(0x6D4C41, "\u270E"),                      // 55 note
+      Badge(0x546E7A, "\u2192", 12),            // 28 pointer
+      Badge(0x0D47A1, "123", 7),                // 29 number, string list
+      Badge(0xAD1457, "E", 10),                 // 30 enumeration
+      Badge(0x6A1B9A, "[ ]", 8),                // 31 set
+      Disc(0x0277BD, "\u25C9", 10),             // 32 watch
+      Grid(0xFB8C00, 2, 3),                     // 33 data-set structure
+      Badge(0x00897B, "T", 10),                 // 34 thread
+      Funnel(0x1E88E5, false),                  // 35 filter
+      Lens(),                                   // 36 search
+      Flag(0x1976D2, ""),                       // 37 bookmark
+      Page(0x2E7D32, "Aa"),                     // 38 text navigation
+      Badge(0xBDBDBD, "\u2715", 10, 0x424242),  // 39 clear
+      Pictures(),                               // 40 image list
+      Funnel(0x90A4AE, true),                   // 41 empty filter
+      Calendar(0x5E35B1),                       // 42 date-time
+      Badge(0x455A64, "S", 10),                 // 43 session
+      Person(0x8D6E63),                         // 44 user
+      Monitor(),                                // 45 computer
+      Window(0x00897B, "A"),                    // 46 application
+      Page(0xC62828, "SQL"),                    // 47 SQL
+      Badge(0x3F51B5, "\u2261", 12),            // 48 call stack
+      Disk(),                                   // 49 save
+      Folder(0xF9C74F),                         // 50 open
+      Badge(0x26A69A, "A", 10),                 // 51 auto view
+      Window(0x607D8B, ""),                     // 52 view
+      Gears(0x1E88E5),                          // 53 process
+      Folder(0xE9C46A),                         // 54 category
+      Page(0x6D4C41, "\u270E"),                 // 55 note
   };
   static_assert(std::size(subtypes) == 56, "one picture per subtype image index");
   const Draw views[] = {Folder(0xE9C46A), Window(0x2E7D32, "\u2713"), Window(0x607D8B, "")};
