@@ -79,6 +79,8 @@ void TImagelistForm::ShowMessage(const TZRKLogMessage& message) {
   }
   FIndex->setEnabled(list.Count > 0 && last >= 0);
   FThumbnails->setEnabled(!FImages.empty());
+  // Nothing is chosen yet: the images show as thumbnails until one is.
+  ShowThumbnails();
   if (!list.Error.empty()) ShowError(QString::fromStdString(list.Error));
 }
 
@@ -90,6 +92,11 @@ void TImagelistForm::ShowImage(int index) {
 void TImagelistForm::ShowThumbnails() {
   const auto grid = ostro::viewers::ThumbnailGrid(ImageCount());
   if (grid.Columns == 0) return ShowPicture({});
+  if (int64_t{grid.Columns} * FImageSize.width() * grid.Rows * FImageSize.height() >
+      ostro::viewers::kMaxPicturePixels) {
+    ShowError(tr("The images are too many to show as one picture."));
+    return ShowPicture({});
+  }
   QImage sheet(grid.Columns * FImageSize.width(), grid.Rows * FImageSize.height(),
                QImage::Format_ARGB32);
   if (sheet.isNull()) return ShowPicture({});

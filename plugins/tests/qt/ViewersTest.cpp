@@ -133,12 +133,14 @@ TEST(ImageListViewer, CountSpinBoxAndThumbnails) {
   EXPECT_EQ(f.IndexSpin()->minimum(), -1);
   EXPECT_EQ(f.IndexSpin()->maximum(), 4);
   EXPECT_EQ(f.IndexSpin()->value(), -1);
-  EXPECT_TRUE(f.Picture().isNull());
+  EXPECT_EQ(f.Picture().size(), QSize(3 * 8, 2 * 6));  // thumbnails until an image is chosen
   f.IndexSpin()->setValue(2);
   EXPECT_EQ(f.Picture().size(), QSize(8, 6));
   EXPECT_EQ(f.Picture().pixel(0, 0), 0xFF200000u);  // image 2's colour (0x20 red)
   f.ShowThumbnails();
   EXPECT_EQ(f.Picture().size(), QSize(3 * 8, 2 * 6));  // 3 columns, 2 rows
+  f.IndexSpin()->setValue(-1);
+  EXPECT_TRUE(f.Picture().isNull());
 
   Feed(f, *MakeMessage(SubtypeImageList, u"ImageList=none", ImageList(16, 16, 0, 0)));
   EXPECT_EQ(f.CountText(), "0");
