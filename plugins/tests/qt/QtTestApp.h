@@ -4,18 +4,21 @@
 
 #include <QApplication>
 #include <memory>
+#include <string_view>
 
 #include "logmsg/LogMessage.h"
 
+// The application is never destroyed: tearing it down from a static
+// destructor, after Qt's own globals are gone, crashes at exit.
 inline QApplication* TestApp() {
-  static std::unique_ptr<QApplication> app = [] {
+  static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "plugins_tests";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    return new QApplication(argc, argv);
   }();
-  return app.get();
+  return app;
 }
 
 inline std::unique_ptr<TZRKLogMessage> MakeMessage(const ostro::Guid& subtype, std::u16string title,
