@@ -8,5 +8,5 @@ THexForm::THexForm(QWidget* parent) : TZRKViewerForm(parent) {
 
 void THexForm::ShowMessage(const TZRKLogMessage& message) {
   const auto& s = message.Storage();
-  FView->SetData(std::vector<uint8_t>(s.Data(), s.Data() + s.Length()));
+  FView->SetData(s.Data(), s.Length());
 }

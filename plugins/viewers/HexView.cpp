@@ -27,8 +27,9 @@ TZRKHexView::TZRKHexView(QWidget* parent) : QAbstractScrollArea(parent) {
   Relayout();
 }
 
-void TZRKHexView::SetData(std::vector<uint8_t> bytes) {
-  FData = std::move(bytes);
+void TZRKHexView::SetData(const uint8_t* data, size_t size) {
+  FData = TZRKHexBytes();  // the old copy goes first: two large ones never coexist
+  FData = TZRKHexBytes(data, size);
   verticalScrollBar()->setValue(0);
   Relayout();
   viewport()->update();

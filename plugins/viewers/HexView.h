@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "plugins/viewers/HexBytes.h"
+
 class TZRKHexView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
   explicit TZRKHexView(QWidget* parent = nullptr);
 
-  // Takes the bytes over and shows them from offset 0.
-  void SetData(std::vector<uint8_t> bytes);
-  const std::vector<uint8_t>& Data() const { return FData; }
+  // Copies the bytes and shows them from offset 0; the previous copy goes.
+  void SetData(const uint8_t* data, size_t size);
+  const TZRKHexBytes& Data() const { return FData; }
 
   int BytesPerRow() const { return FBytesPerRow; }
   int OffsetDigits() const { return FOffsetDigits; }
@@ -40,7 +42,7 @@ class TZRKHexView : public QAbstractScrollArea {
   void Relayout();
   void ScrollToRow(int64_t row);
 
-  std::vector<uint8_t> FData;
+  TZRKHexBytes FData;
   int FBytesPerRow = 16;
   int FOffsetDigits = 1;
   int FCharWidth = 8;
