@@ -9,13 +9,18 @@
 #include "logmsg/LogLevel.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/RegionalFormats.h"
+#include "logmsg/internal/ForkGuard.h"
 #include "logmsg/internal/ParameterText.h"
 
 namespace {
 
 std::mutex& LookupLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = [] {
+    auto* m = new std::mutex;
+    ostro::logmsg::AddForkLeafLock(m);
+    return m;
+  }();
+  return *lock;
 }
 
 std::shared_ptr<const TZRKLogPatternLayout::LevelNameLookup>& LookupSlot() {
