@@ -17,6 +17,7 @@
 #include "foundation/Utf.h"
 #include "logmsg/LogDBSession.h"
 #include "logmsg/LogManager.h"
+#include "logmsg/internal/ForkGuard.h"
 
 namespace {
 
@@ -49,9 +50,14 @@ const TZRKLogLevel& LevelFor(uint32_t value) {
   const TZRKLogLevel* const* predefined = PredefinedLogLevels(&count);
   for (size_t i = 0; i < count; ++i)
     if (predefined[i]->Value() == value) return *predefined[i];
-  static std::mutex lock;
+  // A leaf lock: held around fork() so that a child never finds it taken.
+  static std::mutex* lock = [] {
+    auto* m = new std::mutex;
+    ostro::logmsg::AddForkLeafLock(m);
+    return m;
+  }();
   static std::deque<TZRKLogLevel>* made = new std::deque<TZRKLogLevel>();
-  std::lock_guard guard(lock);
+  std::lock_guard guard(*lock);
   for (const TZRKLogLevel& l : *made)
     if (l.Value() == value) return l;
   std::string name = std::to_string(value);
