@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace ostro::logmsg {
@@ -34,22 +35,30 @@ void Prepare() {
 }
 
 template <typename AfterFork>
-void Release(AfterFork afterFork) {
+void Release(AfterFork afterFork, bool inChild) {
   Registry& r = R();
   for (auto it = r.leaves.rbegin(); it != r.leaves.rend(); ++it) (*it)->unlock();
   r.leavesLock.unlock();
   for (auto it = r.participants.rbegin(); it != r.participants.rend(); ++it) afterFork(*it);
   r.participantsLock.unlock();
-  for (auto it = r.managers.rbegin(); it != r.managers.rend(); ++it) (*it)->unlock();
+  for (auto it = r.managers.rbegin(); it != r.managers.rend(); ++it) {
+    // A recursive mutex knows its owner by thread id, and the child's thread
+    // has another one: it cannot unlock what its parent thread locked, so the
+    // child gets a fresh, unlocked mutex in its place.
+    if (inChild)
+      new (*it) std::recursive_mutex();
+    else
+      (*it)->unlock();
+  }
   r.managersLock.unlock();
 }
 
 void Parent() {
-  Release([](ForkParticipant* p) { p->ParentAfterFork(); });
+  Release([](ForkParticipant* p) { p->ParentAfterFork(); }, false);
 }
 
 void Child() {
-  Release([](ForkParticipant* p) { p->ChildAfterFork(); });
+  Release([](ForkParticipant* p) { p->ChildAfterFork(); }, true);
 }
 
 void InstallOnce() {

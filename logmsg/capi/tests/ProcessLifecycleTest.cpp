@@ -135,6 +135,34 @@ TEST(ForkSafety, ChildGetsItsOwnQueueAndTheParentsMessagesArriveOnce) {
   for (int i = 0; i < kAfter; ++i) EXPECT_EQ(parent[kBefore + i], "after=" + std::to_string(i));
 }
 
+// The locks the library holds across fork() are usable in the child, the
+// manager's recursive one included.
+TEST(ForkSafety, ChildUsesTheManagerAfterTheParentDid) {
+  ASSERT_NE(ostrolog_root(), nullptr);
+  ASSERT_NE(ostrolog_add_session("BeforeFork|zrk_general_session|zrk_wmcopydata_log|"), nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    gInForkedChild = true;
+    bool ok = ostrolog_add_session("InChild|zrk_general_session|zrk_wmcopydata_log|") &&
+              ostrolog_get_session("BeforeFork") && ostrolog_get_session("InChild");
+    _exit(ok ? 0 : 3);
+  }
+  int status = 0;
+  pid_t done = 0;
+  auto started = std::chrono::steady_clock::now();
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() - started < 30s)
+    std::this_thread::sleep_for(5ms);
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ostrolog_delete_session("BeforeFork");
+  ASSERT_EQ(done, child) << "the child hung on a lock";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(ForkSafety, FileTransportChildAppendsToTheParentsFile) {
   const std::string path = "fork_child_" + std::to_string(getpid()) + ".log";
   std::remove(path.c_str());
