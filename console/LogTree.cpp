@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "console/LogTreeView.h"
+#include "console/core/ConsoleSubtypes.h"
 #include "console/core/LogTreeColumns.h"
 #include "logmsg/LogMessage.h"
 #include "views/LogView.h"
@@ -107,7 +108,10 @@ TZRKLogTreeItem* TLogTree::AddMessage(TZRKLogMessage* message, int image) {
   TZRKLogTreeItem* item = nullptr;
   std::exception_ptr failure;
   try {
-    item = Core().AddMessage(*message, image, SelectedItem());
+    // Only a new comment goes to the selection.
+    TZRKLogTreeItem* selected =
+        message->MessageSubType().Equal(SubtypeNewComment) ? SelectedItem() : nullptr;
+    item = Core().AddMessage(*message, image, selected);
   } catch (...) {
     // A marker failed; the line is in all the same (see the core).
     failure = std::current_exception();
@@ -142,6 +146,7 @@ TZRKLogTreeItem* TLogTree::FindItemByData(const TZRKLogMessage* message) const {
 void TLogTree::ClearThis() {
   Core().ClearThis();
   FScrollToEnd = false;
+  FScrollWhenShown = false;
   // A reset drops the selection without telling anyone.
   FocusChanged(nullptr);
   SelectionMayHaveChanged();
@@ -291,6 +296,16 @@ void TLogTree::Flush() {
   FlushNow();
 }
 
+void TLogTree::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FScrollWhenShown) {
+    FScrollWhenShown = false;
+    FScrollToEnd = true;
+    FScrollTarget.Reset();
+    QueueFlush();
+  }
+}
+
 void TLogTree::QueueFlush() {
   if (FFlushQueued) return;
   FFlushQueued = true;
@@ -310,7 +325,11 @@ void TLogTree::FlushNow() {
   cost.start();
   try {
     FModel->Flush();
-    if (FScrollToEnd) {
+    if (!isVisible()) {
+      // Scrolling lays out every shown row: a page in the background
+      // catches up when it is shown.
+      FScrollWhenShown = FScrollWhenShown || FScrollToEnd || FScrollTarget;
+    } else if (FScrollToEnd) {
       eltLog->scrollToBottom();
     } else if (FScrollTarget && FScrollTarget->Reachable()) {
       const QModelIndex index = FModel->IndexOf(FScrollTarget.Get());

@@ -135,6 +135,9 @@ class TLogTree : public QWidget {
   // A line was clicked (the main window updates its call stack).
   void Clicked(TZRKLogTreeItem* item);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // A column's width when the frame is made (or the column shown again).
   int InitialWidth(int column) const;
@@ -152,6 +155,8 @@ class TLogTree : public QWidget {
   // The newest line to scroll to, or the end of the tree.
   TZRKLogTreeItemRef FScrollTarget;
   bool FScrollToEnd = false;
+  // New lines came while the frame was hidden and wanted scrolling.
+  bool FScrollWhenShown = false;
   // What the signals told last.
   TZRKLogTreeItemRef FFocused;
   bool FFocusedSet = false;
