@@ -3,10 +3,13 @@
 // expression), a separator, a comment and a bookmark, so the frame can be
 // looked at as a user sees it.
 //
-//   logtree-demo [--dark] [--width W] [--height H] [--live]
+//   logtree-demo [--dark] [--width W] [--height H] [--live] [--header-menu]
 //
-// --live keeps adding a message every 200 ms, as a running producer does.
+// --live keeps adding a message every 200 ms, as a running producer does;
+// --header-menu opens the column header's menu after a second.
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -250,11 +253,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   int width = 1180, height = 560;
-  bool live = false;
+  bool live = false, headerMenu = false;
   const QStringList args = QApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == "--dark") QApplication::setPalette(DarkPalette());
     if (args[i] == "--live") live = true;
+    if (args[i] == "--header-menu") headerMenu = true;
     if (args[i] == "--width" && i + 1 < args.size()) width = args[++i].toInt();
     if (args[i] == "--height" && i + 1 < args.size()) height = args[++i].toInt();
   }
@@ -327,5 +331,13 @@ int main(int argc, char** argv) {
 
   window.resize(width, height);
   window.show();
+  if (headerMenu) {
+    QTimer::singleShot(1000, [tree] {
+      QHeaderView* header = tree->Tree()->header();
+      tree->HeaderPopMenuClick(tree->HeaderPopupMenu()->actions().at(2));  // hide "Computer"
+      tree->HeaderPopupMenu()->popup(
+          header->mapToGlobal(QPoint(header->sectionPosition(1) + 20, header->height())));
+    });
+  }
   return QApplication::exec();
 }

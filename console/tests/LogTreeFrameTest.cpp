@@ -202,6 +202,27 @@ TEST_F(LogTreeFrameTest, AutoScrollFollowsTheNewestLineOnlyWhenOn) {
   EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(LogTreeFrameTest, AHiddenPageCatchesUpWhenShown) {
+  Frame->hide();
+  for (int i = 0; i < 300; ++i) Data(u"line");
+  QTRY_COMPARE(Model()->rowCount(), 300);
+  Frame->show();
+  QScrollBar* bar = Tree()->verticalScrollBar();
+  QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+}
+
+TEST_F(LogTreeFrameTest, AMarkerErrorReachesTheCallerWithTheLineAdded) {
+  auto bad = std::make_unique<TZRKLogColoredMarker>();
+  bad->FilterController().Add(u"Title", cmpRegExp, std::u16string_view(u"[unclosed"));
+  bad->FilterController().Add(jmtOR);
+  View.Markers().Add(std::move(bad));
+  TZRKLogMessage* m = Store.Data(u"x");
+  EXPECT_ANY_THROW(Frame->AddMessage(m, 1));
+  Frame->Flush();
+  EXPECT_EQ(Rows(), "x");
+  EXPECT_NE(Frame->FindItemByData(m), nullptr);
+}
+
 TEST_F(LogTreeFrameTest, MethodsExpandOnFocusAndWithAutoExpand) {
   TZRKLogTreeItem* closed = Enter(u"closed");
   Data(u"inside");

@@ -1,6 +1,7 @@
 // What the log tree's model shows: rows, nesting, cell texts and colours,
 // images, hidden lines, and how new lines become rows.
 #include <QSignalSpy>
+#include <random>
 
 #include "console/core/ConsoleSubtypes.h"
 #include "console/core/LogTreeColumns.h"
@@ -174,6 +175,70 @@ TEST_F(LogTreeFrameTest, SeparatorRowsSpanTheTreeAsADottedBlueLine) {
   EXPECT_GT(white, image.width() / 3);
   EXPECT_EQ(image.pixelColor(image.width() - 2, middle - 3 * dpr), QColor(Qt::white));
   EXPECT_EQ(image.pixelColor(1, middle + 3 * dpr), QColor(Qt::white));
+}
+
+// The shown lines of the core, as Rows() reads them through the model.
+std::string ShownLines(const TZRKLogTreeItem* parent) {
+  std::string out;
+  for (int row = 0; row < parent->ShownChildCount(); ++row) {
+    const TZRKLogTreeItem* child = parent->ShownChild(row);
+    if (row) out += ", ";
+    out += ostro::U8(child->Message().Title());
+    if (child->ShownChildCount()) out += "(" + ShownLines(child) + ")";
+  }
+  return out;
+}
+
+// Seeded runs of every change a tree can see, with the event loop running now
+// and then; the model tester checks each reported change, and after each pass
+// the rows must be the core's shown lines.
+TEST_F(LogTreeFrameTest, RandomChangesKeepTheModelConsistent) {
+  View.Markers().Add(TitleMarker(u"7", clNone));
+  View.SetAutoExpand(true);
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    Frame->ClearThis();
+    auto anyLine = [&]() -> TZRKLogTreeItem* {
+      const size_t count = Frame->Core().ItemCount();
+      if (!count) return nullptr;
+      TZRKLogTreeItem* line = Frame->Core().First();
+      for (size_t steps = random() % count; steps; --steps) line = Frame->Core().Next(line);
+      return line;
+    };
+    for (int step = 0; step < 400; ++step) {
+      const unsigned what = random() % 100;
+      const std::u16string title = ostro::U16(std::to_string(random() % 100));
+      if (what < 40) {
+        Data(title);
+      } else if (what < 52) {
+        Enter(title);
+      } else if (what < 64) {
+        Leave(title);
+      } else if (what < 68) {
+        Frame->SelectItem(anyLine());
+        Frame->AddMessage(Store.Data(u"Comment=" + title, SubtypeNewComment), 1);
+      } else if (what < 72) {
+        Frame->InsertSeparator(anyLine(), Store.Data(u"~~@~~", SubtypeControl));
+      } else if (what < 78) {
+        Frame->DeleteItem(anyLine());
+      } else if (what < 84) {
+        if (TZRKLogTreeItem* line = anyLine()) line->SetLineHidden(!line->Hidden());
+      } else if (what < 86) {
+        if (TZRKLogTreeItem* line = anyLine()) Frame->SetSecondImage(line, random() % 3);
+      } else if (what < 96) {
+        QApplication::processEvents();
+      } else if (what < 99) {
+        Frame->Flush();
+        ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+      } else {
+        Frame->ClearThis();
+      }
+    }
+    Frame->Flush();
+    ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+    Frame->Core().CheckSanity();
+  }
 }
 
 }  // namespace
