@@ -276,6 +276,7 @@ void TLogTree::RefreshMessage(const TZRKLogMessage* message) {
 
 void TLogTree::SetImageProvider(TZRKImageProvider provider) {
   FModel->SetImageProvider(std::move(provider));
+  eltLog->viewport()->update();
 }
 
 void TLogTree::SetBookmarkImageProvider(TZRKImageProvider provider) {
