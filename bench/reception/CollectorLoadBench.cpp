@@ -1,16 +1,25 @@
-// Saving and loading 1,000,000 realistic messages through a collector with no
-// handlers, beside zlib inflate alone of the same body; and the memory each
-// stored message takes beside its encoded size.
+// Loading 1,000,000 realistic messages through a collector with no handlers,
+// beside zlib inflate alone of the same body, in the same run:
+//   - time: the streaming load (zlib on one thread, decoding on the other) and
+//     the load with the whole-body inflater (libdeflate), each over zlib
+//     inflate alone (streamed into one buffer, no messages made);
+//   - memory: the peak resident memory while loading over the memory the
+//     loaded messages take once loaded;
+//   - a 510 KB file that inflates to zeros: how long and how much memory it
+//     takes to be refused.
 // Run: build/bench/reception/bench_collector_load [--messages=N]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <zlib.h>
-
 #include <time.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,85 +54,184 @@ const Saved& SavedLog() {
   return saved;
 }
 
-size_t HeapInUse() {
-  struct mallinfo2 mi = mallinfo2();
-  return mi.uordblks + mi.hblkhd;
+// Resident memory from /proc: now, and the peak since ResetPeak().
+size_t StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0) return std::strtoull(line.c_str() + n, nullptr, 10);
+  return 0;
+}
+double ResidentMb() {
+  return double(StatusKb("VmRSS:")) / 1024.0;
+}
+double PeakMb() {
+  return double(StatusKb("VmHWM:")) / 1024.0;
+}
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Wall and CPU time together: on a shared machine the CPU time (user and
-// system, page faults included) is the steadier of the two.
+// Wall and CPU time together: on a shared machine the CPU time is steadier,
+// but overlapping two threads only shows in wall time.
 struct Clock {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-  double cpu = Cpu();
-  static double Cpu() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-  }
   double Wall() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   }
-  double CpuSince() const { return Cpu() - cpu; }
 };
+
+// zlib alone: the body inflated into one reused buffer, nothing else.
+double InflateAlone(const uint8_t* body, size_t size) {
+  z_stream z{};
+  inflateInit(&z);
+  std::vector<uint8_t> out(128 * 1024);
+  z.next_in = const_cast<Bytef*>(body);
+  z.avail_in = static_cast<uInt>(size);
+  Clock clock;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    benchmark::DoNotOptimize(out.data());
+  }
+  double t = clock.Wall();
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? t : -1;
+}
+
+struct Load {
+  double seconds = 0;
+  double peakMb = 0;    // above the resident memory before the load
+  double loadedMb = 0;  // the loaded messages, once loaded
+};
+
+Load LoadOnce(uint64_t wholeLimit, benchmark::State& state) {
+  const Saved& saved = SavedLog();
+  Load r;
+  {
+    auto collector = std::make_unique<TZRKLogCollector>();
+    collector->SetLogged(true);
+    TZRKLogReadOptions options;
+    options.WholeInflateLimit = wholeLimit;
+    collector->SetReadOptions(options);
+    ostro::ViewStream in(saved.log.data(), saved.log.size());
+    ResetPeak();
+    const double before = ResidentMb();
+    Clock clock;
+    auto result = collector->LoadFromStream(in);
+    r.seconds = clock.Wall();
+    r.peakMb = PeakMb() - before;
+    r.loadedMb = ResidentMb() - before;
+    if (result.Status != TZRKLogCollector::lrLoaded || collector->MessageList().size() != gMessages)
+      state.SkipWithError("load lost messages");
+  }
+  malloc_trim(0);
+  return r;
+}
 
 void BM_LoadBesideInflate(benchmark::State& state) {
   const Saved& saved = SavedLog();
   const uint8_t* body = saved.log.data() + kLogStreamHeaderSize;
-  size_t bodyCompressed = saved.log.size() - kLogStreamHeaderSize;
-  double inflateWall = 0, inflateCpu = 0, loadWall = 0, loadCpu = 0, bytesPerMessage = 0;
+  const size_t bodyCompressed = saved.log.size() - kLogStreamHeaderSize;
+  double inflate = 0;
+  Load streamed, whole;
   for (auto _ : state) {
-    // Inflate alone, into a buffer of its own as a loader would need.
-    Clock inflateClock;
-    {
-      std::unique_ptr<uint8_t[]> inflated(new uint8_t[saved.bodySize]);
-      uLongf n = saved.bodySize;
-      if (uncompress(inflated.get(), &n, body, bodyCompressed) != Z_OK || n != saved.bodySize)
-        state.SkipWithError("inflate failed");
-      benchmark::DoNotOptimize(inflated.get());
-    }
-    inflateWall += inflateClock.Wall();
-    inflateCpu += inflateClock.CpuSince();
-
-    auto collector = std::make_unique<TZRKLogCollector>();
-    collector->SetLogged(true);
-    size_t before = HeapInUse();
-    ostro::ViewStream in(saved.log.data(), saved.log.size());
-    Clock loadClock;
-    collector->LoadFromStream(in);
-    double wall = loadClock.Wall();
-    loadWall += wall;
-    loadCpu += loadClock.CpuSince();
-    size_t after = HeapInUse();
-    if (collector->MessageList().size() != gMessages) state.SkipWithError("load lost messages");
-    state.SetIterationTime(wall);
-    bytesPerMessage = double(after - before) / double(gMessages);
-    state.PauseTiming();
-    collector.reset();
-    state.ResumeTiming();
+    inflate += InflateAlone(body, bodyCompressed);
+    Load s = LoadOnce(0, state);
+    Load w = LoadOnce(uint64_t{1} << 30, state);
+    streamed.seconds += s.seconds;
+    whole.seconds += w.seconds;
+    streamed.peakMb = std::max(streamed.peakMb, s.peakMb);
+    whole.peakMb = std::max(whole.peakMb, w.peakMb);
+    streamed.loadedMb = s.loadedMb;
+    whole.loadedMb = w.loadedMb;
+    state.SetIterationTime(s.seconds);
   }
-  double it = double(state.iterations());
-  double encodedPerMessage = double(saved.bodySize) / double(gMessages);
-  state.counters["messages"] = double(gMessages);
-  state.counters["inflate_ms"] = 1000 * inflateWall / it;
-  state.counters["load_ms"] = 1000 * loadWall / it;
-  state.counters["load_per_inflate"] = loadWall / inflateWall;
-  state.counters["load_per_inflate_cpu"] = loadCpu / inflateCpu;
-  state.counters["encoded_B_per_msg"] = encodedPerMessage;
-  state.counters["memory_B_per_msg"] = bytesPerMessage;
-  state.counters["memory_per_encoded"] = bytesPerMessage / encodedPerMessage;
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * gMessages));
+  const double it = double(state.iterations());
+  state.counters["inflate_ms"] = 1000 * inflate / it;
+  state.counters["load_ms"] = 1000 * streamed.seconds / it;
+  state.counters["load_whole_ms"] = 1000 * whole.seconds / it;
+  state.counters["load_per_inflate"] = streamed.seconds / inflate;
+  state.counters["load_whole_per_inflate"] = whole.seconds / inflate;
+  state.counters["peak_per_loaded"] = streamed.peakMb / streamed.loadedMb;
+  state.counters["peak_whole_per_loaded"] = whole.peakMb / whole.loadedMb;
   std::printf(
-      "%zu messages\n"
-      "load %.0f ms (cpu %.0f) beside inflate alone %.0f ms (cpu %.0f): ratio %.2f, cpu %.2f "
-      "(target <= 2)\n"
-      "memory %.0f bytes per stored message beside %.0f encoded: ratio %.2f (target <= 2)\n"
-      "save %.0f ms\n",
-      gMessages, 1000 * loadWall / it, 1000 * loadCpu / it, 1000 * inflateWall / it,
-      1000 * inflateCpu / it, loadWall / inflateWall, loadCpu / inflateCpu, bytesPerMessage,
-      encodedPerMessage, bytesPerMessage / encodedPerMessage, 1000 * saved.saveSeconds);
+      "%zu messages, %.1f MB compressed, %.1f MB inflated (saved in %.0f ms)\n"
+      "zlib inflate alone          %7.0f ms\n"
+      "streaming load              %7.0f ms  ratio %.2f (target <= 1.1)\n"
+      "whole-body (libdeflate)     %7.0f ms  ratio %.2f (target <= 0.6)\n"
+      "streaming peak %.0f MB beside %.0f MB loaded: ratio %.2f (target <= 1.2)\n"
+      "whole-body peak %.0f MB beside %.0f MB loaded: ratio %.2f\n",
+      gMessages, bodyCompressed / 1e6, saved.bodySize / 1e6, 1000 * saved.saveSeconds,
+      1000 * inflate / it, 1000 * streamed.seconds / it, streamed.seconds / inflate,
+      1000 * whole.seconds / it, whole.seconds / inflate, streamed.peakMb, streamed.loadedMb,
+      streamed.peakMb / streamed.loadedMb, whole.peakMb, whole.loadedMb,
+      whole.peakMb / whole.loadedMb);
 }
 
 BENCHMARK(BM_LoadBesideInflate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A header announcing 1000 messages over a body that inflates to zeros, about
+// 510 KB on disk.
+std::string ZeroBombFile() {
+  namespace fs = std::filesystem;
+  std::string path =
+      (fs::temp_directory_path() / ("ostro-bomb-" + std::to_string(getpid()))).string();
+  std::ofstream out(path, std::ios::binary);
+  const char header[18] = {'Z', 'R', 'K', 'L', 'O', 'G', char(0xE8), 3, 0, 0};
+  out.write(header, sizeof header);
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  std::vector<uint8_t> zeros(1 << 20), packed(1 << 16);
+  for (int i = 0; i <= 527; ++i) {
+    z.next_in = zeros.data();
+    z.avail_in = static_cast<uInt>(zeros.size());
+    int flush = i == 527 ? Z_FINISH : Z_NO_FLUSH;
+    int rc;
+    do {
+      z.next_out = packed.data();
+      z.avail_out = static_cast<uInt>(packed.size());
+      rc = deflate(&z, flush);
+      out.write(reinterpret_cast<const char*>(packed.data()), packed.size() - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  return path;
+}
+
+void BM_ZeroBombRefused(benchmark::State& state) {
+  const std::string path = ZeroBombFile();
+  const double fileMb = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  double seconds = 0, peakMb = 0;
+  std::string error;
+  for (auto _ : state) {
+    TZRKLogCollector collector;
+    collector.SetLogged(true);
+    ResetPeak();
+    const double before = ResidentMb();
+    Clock clock;
+    auto result = collector.LoadFromFile(path);
+    const double t = clock.Wall();
+    seconds = std::max(seconds, t);
+    peakMb = std::max(peakMb, PeakMb() - before);
+    error = result.Error;
+    if (result.Status != TZRKLogCollector::lrDamaged) state.SkipWithError("bomb not refused");
+    state.SetIterationTime(t);
+  }
+  std::filesystem::remove(path);
+  state.counters["refused_ms"] = 1000 * seconds;
+  state.counters["peak_beyond_file_MB"] = peakMb - fileMb;
+  std::printf(
+      "zero bomb of %.0f KB refused (\"%s\") in at most %.1f ms (target <= 10), peak %.2f MB "
+      "beyond the file size (target <= 1)\n",
+      fileMb * 1024, error.c_str(), 1000 * seconds, peakMb - fileMb);
+}
+
+BENCHMARK(BM_ZeroBombRefused)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

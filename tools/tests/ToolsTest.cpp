@@ -178,8 +178,20 @@ TEST_F(ToolsTest, DumpFailures) {
   badMagic[0] = 'X';
   auto moreAnnounced = good;
   moreAnnounced[6] = 3;
-  auto brokenBody = good;
-  brokenBody.resize(brokenBody.size() - 6);
+  auto fewerAnnounced = good;
+  fewerAnnounced[6] = 1;
+  auto lastByteCut = good;
+  lastByteCut.resize(lastByteCut.size() - 1);
+  // What a producer's binary file layout writes, and the same cut short.
+  std::vector<uint8_t> plain(good.begin(), good.begin() + 18);
+  plain[6] = 0;
+  for (const auto& m : c.MessageList()) {
+    ostro::MemoryStream e;
+    m->SaveToStream(e);
+    plain.insert(plain.end(), e.Bytes().begin(), e.Bytes().end());
+  }
+  auto plainCut = plain;
+  plainCut.resize(plainCut.size() - 10);
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -192,12 +204,24 @@ TEST_F(ToolsTest, DumpFailures) {
        {kDump, write("short.lgl", moreAnnounced)},
        1,
        2,
-       "Message read error\n"},
-      {"body cut short",
-       {kDump, write("cut.lgl", brokenBody)},
+       "Message read error (reading stopped at message index 2)\n"},
+      {"more messages than announced",
+       {kDump, write("more.lgl", fewerAnnounced)},
        1,
-       0,
-       "unexpected end of compressed data\n"},
+       2,
+       "The log holds more messages than its header announces (reading stopped at message "
+       "index 2)\n"},
+      {"last byte cut",
+       {kDump, write("cut.lgl", lastByteCut)},
+       1,
+       2,
+       "unexpected end of compressed data (reading stopped at message index 2)\n"},
+      {"binary layout", {kDump, write("plain.lgl", plain)}, 0, 2, ""},
+      {"binary layout cut",
+       {kDump, write("plaincut.lgl", plainCut)},
+       1,
+       1,
+       "Message read error (reading stopped at message index 1)\n"},
       {"no argument", {kDump}, 2, 0, "usage: ostrolog-dump FILE.lgl\n"},
   };
   for (const auto& k : cases) {
@@ -205,6 +229,11 @@ TEST_F(ToolsTest, DumpFailures) {
     EXPECT_EQ(r.code, k.code) << k.what;
     EXPECT_EQ(r.out.size(), k.lines) << k.what;
     EXPECT_EQ(r.err, k.err) << k.what;
+    // The messages before the damage, in order.
+    for (size_t i = 0; i < r.out.size(); ++i)
+      EXPECT_NE(r.out[i].find(i == 0 ? "\"Title\":\"one\"" : "\"Title\":\"two\""),
+                std::string::npos)
+          << k.what;
   }
   Result missing = Run({kDump, Path("missing.lgl")});
   EXPECT_EQ(missing.code, 1);
