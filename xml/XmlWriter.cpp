@@ -122,13 +122,14 @@ bool Writer::Escaped(std::u16string_view s, bool attribute) {
           case Fate::Keep:
             if (c == u'\n' || c == u'\r') {
               // A parser turns line breaks and TABs in attribute values into
-              // blanks; references keep them.
-              if (attribute) {
+              // blanks, and a carriage return anywhere into a line feed;
+              // references keep them.
+              if (attribute || c == u'\r') {
                 Reference(c);
               } else {
                 out_.push_back(c);
-                broke = true;
               }
+              if (!attribute) broke = true;
             } else if (c == u'\t' && attribute) {
               Reference(c);
             } else {
@@ -162,11 +163,19 @@ bool Writer::CData(std::u16string_view s) {
       i += 3;
       continue;
     }
+    if (c == u'\r') {
+      // A parser would read a carriage return as a line feed: it goes between
+      // two sections as a reference, which a reader joins back.
+      out_ += u"]]>&#13;<![CDATA[";
+      broke = true;
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t len;
     switch (Classify(s, i, cp, len)) {
       case Fate::Keep:
-        if (c == u'\n' || c == u'\r') broke = true;
+        if (c == u'\n') broke = true;
         out_.append(s.data() + i, len);
         break;
       case Fate::Replace:
@@ -345,8 +354,10 @@ void Writer::Write(const XmlNodeCore& root) {
     }
     if (f.node->type == xntElement) {
       if (f.broke) {
-        const size_t n = out_.size();
-        if (!(n >= 2 && out_[n - 2] == u'\r' && out_[n - 1] == u'\n')) out_ += u"\r\n";
+        // Text that ends in CR LF (its CR written as a reference) already
+        // ends the line.
+        const std::u16string_view written(out_);
+        if (!written.ends_with(u"\r\n") && !written.ends_with(u"&#13;\n")) out_ += u"\r\n";
         out_.append(static_cast<size_t>(f.level), u'\t');
       }
       out_ += u"</";
