@@ -97,8 +97,10 @@ class ToolsTest : public ::testing::Test {
     return false;
   }
 
-  static std::vector<uint8_t> Packet(const std::string& title) {
+  // sent < 0: the time of making the message.
+  static std::vector<uint8_t> Packet(const std::string& title, double sent = -1) {
     TZRKLogMessage m;
+    if (sent >= 0) m.SetDateTimeSent(sent);
     m.SetMessageType(mtDataMessage);
     m.SetAppName(u"sender.exe");
     m.SetProcessId(4242);
@@ -245,7 +247,8 @@ TEST_F(ToolsTest, RecordStopsAfterCountAndSavesWhatItGot) {
   ASSERT_TRUE(WaitForWindow());
   ostro::platform::PacketSender sender(u"TZRKLogHelperWindow", u"ZRKLogHelper");
   for (int i = 0; i < 5; ++i) {
-    auto p = Packet("event " + std::to_string(i));
+    // The last one was sent with a time that is no date.
+    auto p = Packet("event " + std::to_string(i), i == 4 ? 1e300 : -1);
     EXPECT_EQ(sender.Send(p.data(), p.size()), std::optional<bool>(true));
   }
   EXPECT_EQ(Wait(pid), 0);
@@ -255,6 +258,7 @@ TEST_F(ToolsTest, RecordStopsAfterCountAndSavesWhatItGot) {
     std::string suffix = "  sender.exe  4242  event " + std::to_string(i);
     EXPECT_EQ(lines[i].substr(lines[i].size() - suffix.size()), suffix);
   }
+  EXPECT_EQ(lines[4], "invalid date  sender.exe  4242  event 4");
   Result dump = Run({kDump, Path("rec.lgl")});
   EXPECT_EQ(dump.code, 0);
   ASSERT_EQ(dump.out.size(), 5u);
