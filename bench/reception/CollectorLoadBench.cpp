@@ -4,12 +4,15 @@
 //     the load with the whole-body inflater (libdeflate), each over zlib
 //     inflate alone (streamed into one buffer, no messages made);
 //   - memory: the peak resident memory while loading over the memory the
-//     loaded messages take once loaded;
+//     loaded messages take once loaded (each load in a child process of its
+//     own, so that what one load leaves in the allocator does not hide the
+//     next one's memory);
 //   - a 510 KB file that inflates to zeros: how long and how much memory it
 //     takes to be refused.
 // Run: build/bench/reception/bench_collector_load [--messages=N]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -109,10 +112,37 @@ struct Load {
   double loadedMb = 0;  // the loaded messages, once loaded
 };
 
-Load LoadOnce(uint64_t wholeLimit, benchmark::State& state) {
-  const Saved& saved = SavedLog();
-  Load r;
-  {
+// One load, in a child process of its own, so that what earlier loads left in
+// the allocator cannot hide memory: the child starts from the same heap each
+// time. ok is false when the load lost messages.
+struct LoadOutcome {
+  Load load;
+  bool ok = false;
+};
+
+// Runs f() in a child process and returns what it returned (a plain struct).
+template <class R, class F>
+R InChild(F f) {
+  int fds[2];
+  if (pipe(fds) != 0) return R{};
+  pid_t pid = fork();
+  if (pid == 0) {
+    R r = f();
+    (void)!write(fds[1], &r, sizeof r);
+    _exit(0);
+  }
+  close(fds[1]);
+  R r{};
+  if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = R{};
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return r;
+}
+
+LoadOutcome LoadInChild(uint64_t wholeLimit) {
+  return InChild<LoadOutcome>([wholeLimit] {
+    const Saved& saved = SavedLog();
+    LoadOutcome r;
     auto collector = std::make_unique<TZRKLogCollector>();
     collector->SetLogged(true);
     TZRKLogReadOptions options;
@@ -123,14 +153,13 @@ Load LoadOnce(uint64_t wholeLimit, benchmark::State& state) {
     const double before = ResidentMb();
     Clock clock;
     auto result = collector->LoadFromStream(in);
-    r.seconds = clock.Wall();
-    r.peakMb = PeakMb() - before;
-    r.loadedMb = ResidentMb() - before;
-    if (result.Status != TZRKLogCollector::lrLoaded || collector->MessageList().size() != gMessages)
-      state.SkipWithError("load lost messages");
-  }
-  malloc_trim(0);
-  return r;
+    r.load.seconds = clock.Wall();
+    r.load.peakMb = PeakMb() - before;
+    r.load.loadedMb = ResidentMb() - before;
+    r.ok =
+        result.Status == TZRKLogCollector::lrLoaded && collector->MessageList().size() == gMessages;
+    return r;
+  });
 }
 
 void BM_LoadBesideInflate(benchmark::State& state) {
@@ -141,8 +170,11 @@ void BM_LoadBesideInflate(benchmark::State& state) {
   Load streamed, whole;
   for (auto _ : state) {
     inflate += InflateAlone(body, bodyCompressed);
-    Load s = LoadOnce(0, state);
-    Load w = LoadOnce(uint64_t{1} << 30, state);
+    LoadOutcome so = LoadInChild(0);
+    LoadOutcome wo = LoadInChild(uint64_t{1} << 30);
+    if (!so.ok || !wo.ok) state.SkipWithError("load lost messages");
+    const Load& s = so.load;
+    const Load& w = wo.load;
     streamed.seconds += s.seconds;
     whole.seconds += w.seconds;
     streamed.peakMb = std::max(streamed.peakMb, s.peakMb);
@@ -206,29 +238,45 @@ std::string ZeroBombFile() {
 void BM_ZeroBombRefused(benchmark::State& state) {
   const std::string path = ZeroBombFile();
   const double fileMb = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-  double seconds = 0, peakMb = 0;
+  double seconds = 0, total = 0, peakMb = 0;
   std::string error;
+  struct Refusal {
+    double seconds = 0;
+    double peakMb = 0;
+    bool damaged = false;
+    char error[64] = {};
+  };
   for (auto _ : state) {
-    TZRKLogCollector collector;
-    collector.SetLogged(true);
-    ResetPeak();
-    const double before = ResidentMb();
-    Clock clock;
-    auto result = collector.LoadFromFile(path);
-    const double t = clock.Wall();
-    seconds = std::max(seconds, t);
-    peakMb = std::max(peakMb, PeakMb() - before);
-    error = result.Error;
-    if (result.Status != TZRKLogCollector::lrDamaged) state.SkipWithError("bomb not refused");
-    state.SetIterationTime(t);
+    // In a child of its own, whose memory grows only with what this load takes.
+    const Refusal r = InChild<Refusal>([&path] {
+      Refusal out;
+      TZRKLogCollector collector;
+      collector.SetLogged(true);
+      ResetPeak();
+      const double before = ResidentMb();
+      Clock clock;
+      auto result = collector.LoadFromFile(path);
+      out.seconds = clock.Wall();
+      out.peakMb = PeakMb() - before;
+      out.damaged = result.Status == TZRKLogCollector::lrDamaged;
+      std::snprintf(out.error, sizeof out.error, "%s", result.Error.c_str());
+      return out;
+    });
+    seconds = std::max(seconds, r.seconds);
+    total += r.seconds;
+    peakMb = std::max(peakMb, r.peakMb);
+    error = r.error;
+    if (!r.damaged) state.SkipWithError("bomb not refused");
+    state.SetIterationTime(r.seconds);
   }
   std::filesystem::remove(path);
   state.counters["refused_ms"] = 1000 * seconds;
   state.counters["peak_beyond_file_MB"] = peakMb - fileMb;
   std::printf(
-      "zero bomb of %.0f KB refused (\"%s\") in at most %.1f ms (target <= 10), peak %.2f MB "
-      "beyond the file size (target <= 1)\n",
-      fileMb * 1024, error.c_str(), 1000 * seconds, peakMb - fileMb);
+      "zero bomb of %.0f KB refused (\"%s\") in %.2f ms on average, %.2f ms at most (target "
+      "<= 10), peak %.2f MB, %.2f MB beyond the file size (target <= 1)\n",
+      fileMb * 1024, error.c_str(), 1000 * total / double(state.iterations()), 1000 * seconds,
+      peakMb, peakMb - fileMb);
 }
 
 BENCHMARK(BM_ZeroBombRefused)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,11 @@ constexpr size_t kDataReserveLimit = 1024 * 1024;
 // The output room given to libdeflate: this many times the compressed size,
 // at least kWholeMinRoom. A body that needs more (or a crafted one that
 // inflates to zeros) goes the streaming way instead.
-constexpr uint64_t kWholeRatio = 256;
-constexpr uint64_t kWholeMinRoom = 64 * 1024 * 1024;
+constexpr uint64_t kWholeRatio = 64;
+constexpr uint64_t kWholeMinRoom = 16 * 1024 * 1024;
+// What is read of a stream's body before anything else: enough to tell the
+// form and to see that a compressed body starts with a message.
+constexpr size_t kPrefixSize = 64 * 1024;
 // Decoders give the inflated pages they are done with back in steps of this.
 constexpr size_t kReleaseStep = 8 * 1024 * 1024;
 
@@ -57,13 +60,17 @@ size_t ReadFully(ostro::Stream& in, uint8_t* to, size_t n) {
   return got;
 }
 
-// Whether the first bytes of a compressed body inflate to the start of a
-// message; a body of zeros, or any other non-message, is told at once without
-// inflating the rest.
-bool StartsWithMessage(const uint8_t* data, size_t size) {
+// What the first bytes of a compressed body inflate to.
+enum class BodyStart { Message, NotAMessage, Unknown };
+
+// Inflates the first four bytes of the body from its first compressed bytes:
+// a body of zeros, or any other that does not start with a message, is told
+// before a thread or a buffer is made. Unknown when zlib gives fewer bytes
+// (broken or short data, an empty log): the stream then tells what is wrong.
+BodyStart FirstBytes(const uint8_t* data, size_t size) {
   z_stream z;
   std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) return false;
+  if (inflateInit(&z) != Z_OK) return BodyStart::Unknown;
   uint8_t out[4];
   z.next_in = const_cast<Bytef*>(data);
   z.avail_in = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
@@ -73,7 +80,8 @@ bool StartsWithMessage(const uint8_t* data, size_t size) {
   while (z.avail_out > 0 && rc == Z_OK) rc = inflate(&z, Z_NO_FLUSH);
   const size_t got = sizeof out - z.avail_out;
   inflateEnd(&z);
-  return got == sizeof out && std::memcmp(out, kMarker, sizeof out) == 0;
+  if (got < sizeof out) return BodyStart::Unknown;
+  return std::memcmp(out, kMarker, sizeof out) == 0 ? BodyStart::Message : BodyStart::NotAMessage;
 }
 
 }  // namespace
@@ -109,9 +117,9 @@ TZRKLogStreamReader::TZRKLogStreamReader(ostro::Stream& in, TZRKLogReadOptions o
     firstSize = static_cast<size_t>(std::min<int64_t>(4, FBodySize));
     std::memcpy(first, FMemory, firstSize);
   } else {
-    FPrefix.resize(4);
-    FPrefix.resize(ReadFully(in, FPrefix.data(), 4));
-    firstSize = FPrefix.size();
+    FPrefix.resize(kPrefixSize);
+    FPrefix.resize(ReadFully(in, FPrefix.data(), kPrefixSize));
+    firstSize = std::min<size_t>(4, FPrefix.size());
     std::memcpy(first, FPrefix.data(), firstSize);
   }
   // The plain form starts with a message's marker, which can never begin a
@@ -136,6 +144,19 @@ void TZRKLogStreamReader::StopWorker() {
     FPipe->Stop();
   }
   if (FWorker.joinable()) FWorker.join();
+}
+
+// A compressed body that does not start with a message is damaged at its
+// first message; that is told from the first bytes alone.
+bool TZRKLogStreamReader::RefusedAtOnce() {
+  if (FPlain) return false;
+  const uint8_t* first = FMemory ? FMemory : FPrefix.data();
+  const size_t size =
+      FMemory ? static_cast<size_t>(std::min<int64_t>(FBodySize, kPrefixSize)) : FPrefix.size();
+  if (FirstBytes(first, size) != BodyStart::NotAMessage) return false;
+  FStarted = true;
+  Damage(kMessageReadErrorText);
+  return true;
 }
 
 void TZRKLogStreamReader::Start() {
@@ -225,7 +246,10 @@ std::unique_ptr<TZRKLogMessage> TZRKLogStreamReader::AtBodyEnd(bool insideMessag
 
 std::unique_ptr<TZRKLogMessage> TZRKLogStreamReader::Next() {
   if (FDone) return nullptr;
-  if (!FStarted) Start();
+  if (!FStarted) {
+    if (RefusedAtOnce()) return nullptr;
+    Start();
+  }
   for (;;) {
     if (FCur == FEnd) {
       if (!NextChunk()) return AtBodyEnd(false);
@@ -303,7 +327,7 @@ std::unique_ptr<TZRKLogMessage> TZRKLogStreamReader::AssembleLarge(size_t headLe
 
 void TZRKLogStreamReader::ReadAll(TZRKMessageList& out) {
   if (FDone) return;
-  if (!FStarted && ReadWhole(out)) return;
+  if (!FStarted && (RefusedAtOnce() || ReadWhole(out))) return;
   // The count is the file's word only: reserve no more than the body could
   // hold even at a few bytes a message.
   if (FBodySize >= 0) {
@@ -334,7 +358,6 @@ bool TZRKLogStreamReader::ReadWhole(TZRKMessageList& out) {
     // From here on a fallback streams the copy.
     FInput = std::make_unique<BodyInput>(compressed, size);
   }
-  if (!StartsWithMessage(compressed, size)) return false;
   const uint64_t room =
       std::min<uint64_t>(FBodyLimit, std::max<uint64_t>(kWholeMinRoom, size * kWholeRatio));
   WholeBody body;

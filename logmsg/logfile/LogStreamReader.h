@@ -83,6 +83,7 @@ class TZRKLogStreamReader {
   int64_t Index() const { return FIndex; }
 
  private:
+  bool RefusedAtOnce();
   void Start();
   void StopWorker();
   bool NextChunk();

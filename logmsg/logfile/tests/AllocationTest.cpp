@@ -27,6 +27,10 @@ void Note(size_t n) {
 
 }  // namespace
 
+// Every allocation goes through malloc here, so free is the right release;
+// the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t n) {
   Note(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
