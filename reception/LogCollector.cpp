@@ -46,7 +46,16 @@ TZRKLogCollector::~TZRKLogCollector() = default;
 
 void TZRKLogCollector::Offer(TZRKLogMessage& message) {
   FModified = true;
-  message.SetDateTimeReceived(NowForReceipt());
+  if (!FIsLoading) {
+    message.SetDateTimeReceived(NowForReceipt());
+    return;
+  }
+  // A load stamps a million messages within a second or so: the clock is
+  // read for every few hundred of them, which keeps the stamps to well
+  // within a millisecond.
+  if (FLoadStampAge == 0) FLoadStamp = NowForReceipt();
+  FLoadStampAge = (FLoadStampAge + 1) % 256;
+  message.SetDateTimeReceived(FLoadStamp);
 }
 
 bool TZRKLogCollector::ProcessMessage(std::unique_ptr<TZRKLogMessage>& message) {
@@ -222,8 +231,13 @@ struct LoadingFlags {
 // Accepts loaded messages in order, freeing those the list does not keep;
 // false when a handler cancelled (the rest are freed).
 bool TZRKLogCollector::Replay(TZRKMessageList& messages, int32_t count) {
+  FLoadStampAge = 0;
   if (FLogged && !FIgnorePackets) FMessageList.reserve(FMessageList.size() + messages.size());
+  // Messages lie all over the heap: asking for the ones a few places ahead
+  // keeps this loop from waiting on memory for each.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < messages.size(); ++i) {
+    if (i + kAhead < messages.size()) __builtin_prefetch(messages[i + kAhead].get(), 1);
     std::unique_ptr<TZRKLogMessage> message = std::move(messages[i]);
     ProcessMessage(message);
     message.reset();

@@ -187,6 +187,9 @@ class TZRKLogCollector {
   bool FIsLoading = false;
   bool FModified = false;
   bool FCancelRequested = false;
+  // While loading: the receipt time, read again every few hundred messages.
+  double FLoadStamp = 0;
+  unsigned FLoadStampAge = 0;
   int FDispatchDepth = 0;
   // Messages cleared while an event was running; freed when it returns.
   TZRKMessageList FPendingFree;

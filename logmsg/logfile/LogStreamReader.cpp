@@ -43,8 +43,9 @@ constexpr uint64_t kWholeMinRoom = 16 * 1024 * 1024;
 // What is read of a stream's body before anything else: enough to tell the
 // form and to see that a compressed body starts with a message.
 constexpr size_t kPrefixSize = 64 * 1024;
-// Decoders give the inflated pages they are done with back in steps of this.
-constexpr size_t kReleaseStep = 8 * 1024 * 1024;
+// Decoders give the inflated pages they are done with back in steps of this
+// (a huge page, which is then given back whole).
+constexpr size_t kReleaseStep = 2 * 1024 * 1024;
 
 [[noreturn]] void Corrupted() {
   throw EZRKLogException(kCorruptedLogStreamText);

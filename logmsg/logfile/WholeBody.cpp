@@ -1,7 +1,9 @@
 #include "logmsg/logfile/internal/WholeBody.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #ifdef OSTRO_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -10,10 +12,9 @@
 namespace ostro::logfile {
 namespace {
 
-size_t PageSize() {
-  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return page;
-}
+// The body lies on huge-page boundaries and is given back in huge pages: a
+// partial one would be split.
+constexpr size_t kUnit = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -22,16 +23,14 @@ WholeBody::~WholeBody() {
 }
 
 void WholeBody::Unmap() {
-  if (FData) munmap(FData, FMapped);
-  FData = nullptr;
+  if (FMapping) munmap(FMapping, FMapped);
+  FMapping = FData = nullptr;
   FSize = FMapped = 0;
 }
 
 void WholeBody::Release(size_t from, size_t to) {
-  const size_t page = PageSize();
-  from = (from + page - 1) / page * page;
-  to = to / page * page;
-  if (to > FSize) to = FSize / page * page;
+  from = (from + kUnit - 1) / kUnit * kUnit;
+  to = std::min(to, FSize) / kUnit * kUnit;
   if (FData && from < to) madvise(FData + from, to - from, MADV_DONTNEED);
 }
 
@@ -46,15 +45,21 @@ bool WholeBody::Available() {
 bool WholeBody::Inflate(const uint8_t* in, size_t size, size_t limit, size_t* consumed) {
   Unmap();
 #ifdef OSTRO_HAVE_LIBDEFLATE
-  const size_t page = PageSize();
-  const size_t mapped = (limit + page - 1) / page * page;
-  if (mapped == 0) return false;
-  // Address space only: pages take memory when libdeflate writes them.
-  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+  if (limit == 0) return false;
+  // Address space only: pages take memory when libdeflate writes them. One
+  // unit more, so that the body can start on a huge page.
+  const size_t room = (limit + kUnit - 1) / kUnit * kUnit;
+  void* p = mmap(nullptr, room + kUnit, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
-  FData = static_cast<uint8_t*>(p);
-  FMapped = mapped;
+  FMapping = static_cast<uint8_t*>(p);
+  FMapped = room + kUnit;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(FMapping);
+  FData = FMapping + ((at + kUnit - 1) / kUnit * kUnit - at);
+  // Huge pages where the system allows them: hundreds of megabytes are
+  // written once, and a page fault for every 4 KiB costs more than inflating
+  // them.
+  madvise(FData, room, MADV_HUGEPAGE);
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
   if (!d) {
     Unmap();

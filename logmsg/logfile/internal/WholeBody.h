@@ -19,8 +19,8 @@ class WholeBody {
 
   const uint8_t* Data() const { return FData; }
   size_t Size() const { return FSize; }
-  // Gives the pages that lie wholly inside [from, to) back to the system;
-  // their bytes must not be read again.
+  // Gives the huge pages (2 MiB) that lie wholly inside [from, to) back to
+  // the system; their bytes must not be read again.
   void Release(size_t from, size_t to);
 
   // True when the program was built with libdeflate.
@@ -34,7 +34,8 @@ class WholeBody {
 
  private:
   void Unmap();
-  uint8_t* FData = nullptr;
+  uint8_t* FMapping = nullptr;
+  uint8_t* FData = nullptr;  // within the mapping, on a huge-page boundary
   size_t FSize = 0;
   size_t FMapped = 0;
 };

@@ -351,3 +351,52 @@ TEST(LogStream, ReadsWhatTheBinaryLayoutWrites) {
   ASSERT_EQ(read.size(), 5u);
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(read[i]->Title(), list[i]->Title());
 }
+
+// The reader checks the zlib layer itself (a faster checksum); a broken one
+// fails with the texts zlib itself gives.
+TEST(LogStream, ZlibLayerFailsAsZlibDoes) {
+  const auto list = Sample(3);
+  const Bytes good = Save(list);
+  const Bytes deflated(good.begin() + 20, good.end() - 4);  // without header and checksum
+  // Two header bytes with a valid check value.
+  auto header = [](uint8_t cmf, uint8_t flags) {
+    uint8_t flg = flags & 0xE0;
+    flg = static_cast<uint8_t>(flg + (31 - (cmf * 256u + flg) % 31) % 31);
+    return Bytes{cmf, flg};
+  };
+  auto zlibSays = [](const Bytes& body) {
+    z_stream z{};
+    inflateInit(&z);
+    Bytes out(1 << 20);
+    z.next_in = const_cast<Bytef*>(body.data());
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    int rc = inflate(&z, Z_FINISH);
+    std::string text = z.msg ? z.msg : zError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
+    if (rc == Z_BUF_ERROR) text = kUnexpectedEndText;
+    inflateEnd(&z);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    Bytes body;
+  } cases[] = {
+      {"header check", Join({0x78, 0x9D}, deflated)},
+      {"compression method", Join(header(0x77, 0), deflated)},
+      {"window size", Join(header(0x88, 0), deflated)},
+      {"preset dictionary", Join(Join(header(0x78, 0x20), {1, 2, 3, 4}), deflated)},
+      {"preset dictionary cut", Join(header(0x78, 0x20), {1, 2})},
+      {"block type", Join(header(0x78, 0), {0xFF, 0xFF})},
+      {"header cut", {0x78}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string expected = zlibSays(c.body);
+    EXPECT_NE(expected, "");
+    const Outcome o = Read(Join(Header(3), c.body), Way::StreamOverMemory);
+    EXPECT_EQ(o.error, expected);
+    EXPECT_TRUE(o.messages.empty());
+    EXPECT_EQ(Read(Join(Header(3), c.body), Way::Whole), o);
+  }
+}
