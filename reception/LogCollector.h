@@ -152,7 +152,7 @@ class TZRKLogCollector {
   // result's Recovered is empty afterwards in any case.
   bool KeepRecovered(TZRKLoadResult& result);
 
-  // How log streams are read (the fast whole-body inflater and its limit).
+  // How log streams are read: streamed by default; see TZRKLogReadOptions.
   void SetReadOptions(const TZRKLogReadOptions& options) { FReadOptions = options; }
 
   // Asks a running load to stop: it ends after the message being read (the

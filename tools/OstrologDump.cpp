@@ -20,11 +20,7 @@ int main(int argc, char** argv) {
   }
   try {
     ostro::FileStream in(argv[1], ostro::FileMode::Read);
-    // The whole-body inflater would hold every message; a dump needs one at
-    // a time.
-    TZRKLogReadOptions options;
-    options.WholeInflateLimit = 0;
-    TZRKLogStreamReader reader(in, options);
+    TZRKLogStreamReader reader(in);
     std::string line;
     while (auto m = reader.Next()) {
       line = MessageToJson(*m);

@@ -1,8 +1,10 @@
 // Loading 1,000,000 realistic messages through a collector with no handlers,
 // beside zlib inflate alone of the same body, in the same run:
-//   - time: the streaming load (zlib on one thread, decoding on the other) and
-//     the load with the whole-body inflater (libdeflate), each over zlib
-//     inflate alone (streamed into one buffer, no messages made);
+//   - time: the streaming load (inflating on one thread, decoding on the
+//     other) and the load with the whole-body inflater (libdeflate), each over
+//     zlib inflate alone (streamed into one buffer, no messages made); in this
+//     process, whose allocator has the memory from an earlier load, and once
+//     in a fresh process, where the kernel must hand out every page;
 //   - memory: the peak resident memory while loading over the memory the
 //     loaded messages take once loaded (each load in a child process of its
 //     own, so that what one load leaves in the allocator does not hide the
@@ -162,47 +164,72 @@ LoadOutcome LoadInChild(uint64_t wholeLimit) {
   });
 }
 
+// One load in this process, whose allocator already holds the memory of an
+// earlier load: the steady state of a console that opens one log after
+// another.
+double LoadHere(uint64_t wholeLimit, benchmark::State& state) {
+  const Saved& saved = SavedLog();
+  auto collector = std::make_unique<TZRKLogCollector>();
+  collector->SetLogged(true);
+  TZRKLogReadOptions options;
+  options.WholeInflateLimit = wholeLimit;
+  collector->SetReadOptions(options);
+  ostro::ViewStream in(saved.log.data(), saved.log.size());
+  Clock clock;
+  auto result = collector->LoadFromStream(in);
+  const double t = clock.Wall();
+  if (result.Status != TZRKLogCollector::lrLoaded || collector->MessageList().size() != gMessages)
+    state.SkipWithError("load lost messages");
+  return t;
+}
+
+constexpr uint64_t kStream = 0;
+constexpr uint64_t kWhole = uint64_t{1} << 30;
+
 void BM_LoadBesideInflate(benchmark::State& state) {
   const Saved& saved = SavedLog();
   const uint8_t* body = saved.log.data() + kLogStreamHeaderSize;
   const size_t bodyCompressed = saved.log.size() - kLogStreamHeaderSize;
-  double inflate = 0;
-  Load streamed, whole;
+  LoadHere(kStream, state);  // the allocator's memory, once
+  double inflate = 0, streamed = 0, whole = 0;
+  Load streamedCold, wholeCold;
   for (auto _ : state) {
     inflate += InflateAlone(body, bodyCompressed);
-    LoadOutcome so = LoadInChild(0);
-    LoadOutcome wo = LoadInChild(uint64_t{1} << 30);
-    if (!so.ok || !wo.ok) state.SkipWithError("load lost messages");
-    const Load& s = so.load;
-    const Load& w = wo.load;
-    streamed.seconds += s.seconds;
-    whole.seconds += w.seconds;
-    streamed.peakMb = std::max(streamed.peakMb, s.peakMb);
-    whole.peakMb = std::max(whole.peakMb, w.peakMb);
-    streamed.loadedMb = s.loadedMb;
-    whole.loadedMb = w.loadedMb;
-    state.SetIterationTime(s.seconds);
+    const double s = LoadHere(kStream, state);
+    streamed += s;
+    whole += LoadHere(kWhole, state);
+    state.SetIterationTime(s);
   }
+  const LoadOutcome so = LoadInChild(kStream);
+  const LoadOutcome wo = LoadInChild(kWhole);
+  if (!so.ok || !wo.ok) state.SkipWithError("load lost messages");
   const double it = double(state.iterations());
-  state.counters["inflate_ms"] = 1000 * inflate / it;
-  state.counters["load_ms"] = 1000 * streamed.seconds / it;
-  state.counters["load_whole_ms"] = 1000 * whole.seconds / it;
-  state.counters["load_per_inflate"] = streamed.seconds / inflate;
-  state.counters["load_whole_per_inflate"] = whole.seconds / inflate;
-  state.counters["peak_per_loaded"] = streamed.peakMb / streamed.loadedMb;
-  state.counters["peak_whole_per_loaded"] = whole.peakMb / whole.loadedMb;
+  inflate /= it;
+  streamed /= it;
+  whole /= it;
+  const Load& sc = so.load;
+  const Load& wc = wo.load;
+  state.counters["inflate_ms"] = 1000 * inflate;
+  state.counters["load_ms"] = 1000 * streamed;
+  state.counters["load_whole_ms"] = 1000 * whole;
+  state.counters["load_per_inflate"] = streamed / inflate;
+  state.counters["load_whole_per_inflate"] = whole / inflate;
+  state.counters["peak_per_loaded"] = sc.peakMb / sc.loadedMb;
+  state.counters["peak_whole_per_loaded"] = wc.peakMb / wc.loadedMb;
   std::printf(
       "%zu messages, %.1f MB compressed, %.1f MB inflated (saved in %.0f ms)\n"
-      "zlib inflate alone          %7.0f ms\n"
-      "streaming load              %7.0f ms  ratio %.2f (target <= 1.1)\n"
-      "whole-body (libdeflate)     %7.0f ms  ratio %.2f (target <= 0.6)\n"
+      "zlib inflate alone                %7.0f ms\n"
+      "streaming load                    %7.0f ms  ratio %.2f (target <= 1.1)\n"
+      "whole-body load (libdeflate)      %7.0f ms  ratio %.2f (target <= 0.6)\n"
+      "in a fresh process, where every page of the messages is new to it:\n"
+      "streaming load                    %7.0f ms  ratio %.2f\n"
+      "whole-body load                   %7.0f ms  ratio %.2f\n"
       "streaming peak %.0f MB beside %.0f MB loaded: ratio %.2f (target <= 1.2)\n"
       "whole-body peak %.0f MB beside %.0f MB loaded: ratio %.2f\n",
       gMessages, bodyCompressed / 1e6, saved.bodySize / 1e6, 1000 * saved.saveSeconds,
-      1000 * inflate / it, 1000 * streamed.seconds / it, streamed.seconds / inflate,
-      1000 * whole.seconds / it, whole.seconds / inflate, streamed.peakMb, streamed.loadedMb,
-      streamed.peakMb / streamed.loadedMb, whole.peakMb, whole.loadedMb,
-      whole.peakMb / whole.loadedMb);
+      1000 * inflate, 1000 * streamed, streamed / inflate, 1000 * whole, whole / inflate,
+      1000 * sc.seconds, sc.seconds / inflate, 1000 * wc.seconds, wc.seconds / inflate, sc.peakMb,
+      sc.loadedMb, sc.peakMb / sc.loadedMb, wc.peakMb, wc.loadedMb, wc.peakMb / wc.loadedMb);
 }
 
 BENCHMARK(BM_LoadBesideInflate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -58,7 +58,7 @@ Outcome Read(const uint8_t* data, size_t size, Way way) {
   PieceStream pieces(data, size);
   ostro::Stream& in = way == Way::StreamOverPieces ? static_cast<ostro::Stream&>(pieces) : view;
   TZRKLogReadOptions options;
-  if (way != Way::Whole) options.WholeInflateLimit = 0;
+  if (way == Way::Whole) options.WholeInflateLimit = uint64_t{1} << 30;
   try {
     TZRKLogStreamReader reader(in, options);
     if (way == Way::StreamOverMemory) {

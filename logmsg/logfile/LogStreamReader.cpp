@@ -409,10 +409,7 @@ void TZRKLogStreamReader::DecodeWhole(WholeBody& body, TZRKMessageList& out) {
       m->DecodeFrom(b + at, length, &pool);
       list.push_back(std::move(m));
       at += length;
-      if (at - released >= kReleaseStep) {
-        body.Release(released, at);
-        released = at;
-      }
+      if (at - released >= kReleaseStep) released = body.Release(released, at);
     }
   };
   const size_t before = out.size();

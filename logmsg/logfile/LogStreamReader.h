@@ -45,10 +45,12 @@ inline constexpr char kDataAfterBodyText[] = "Unexpected data after the compress
 
 struct TZRKLogReadOptions {
   // Lets ReadAll() inflate a compressed body of at most this many bytes whole
-  // with libdeflate (when the program has it) and decode it on two threads:
-  // faster than the stream, at the price of holding the inflated body while
-  // it is decoded. 0 keeps every body on the stream.
-  uint64_t WholeInflateLimit = uint64_t{1} << 30;
+  // with libdeflate (when the program has it) and decode it on two threads.
+  // libdeflate inflates in about a third of zlib's time, but the whole body
+  // takes fresh memory (given back as it is decoded), which costs more than
+  // that where page faults are dear; the stream needs none. 0, the default,
+  // keeps every body on the stream.
+  uint64_t WholeInflateLimit = 0;
 };
 
 class TZRKLogStreamReader {

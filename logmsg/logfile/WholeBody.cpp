@@ -28,10 +28,12 @@ void WholeBody::Unmap() {
   FSize = FMapped = 0;
 }
 
-void WholeBody::Release(size_t from, size_t to) {
-  from = (from + kUnit - 1) / kUnit * kUnit;
-  to = std::min(to, FSize) / kUnit * kUnit;
-  if (FData && from < to) madvise(FData + from, to - from, MADV_DONTNEED);
+size_t WholeBody::Release(size_t from, size_t to) {
+  const size_t first = (from + kUnit - 1) / kUnit * kUnit;
+  const size_t end = std::min(to, FSize) / kUnit * kUnit;
+  if (!FData || first >= end) return from;
+  madvise(FData + first, end - first, MADV_DONTNEED);
+  return end;
 }
 
 bool WholeBody::Available() {

@@ -20,8 +20,9 @@ class WholeBody {
   const uint8_t* Data() const { return FData; }
   size_t Size() const { return FSize; }
   // Gives the huge pages (2 MiB) that lie wholly inside [from, to) back to
-  // the system; their bytes must not be read again.
-  void Release(size_t from, size_t to);
+  // the system; their bytes must not be read again. Returns where the next
+  // release is to start: the end of what was given back, or from.
+  size_t Release(size_t from, size_t to);
 
   // True when the program was built with libdeflate.
   static bool Available();

@@ -109,7 +109,7 @@ Outcome Read(const Bytes& bytes, Way way) {
   ostro::ViewStream view(bytes.data(), bytes.size());
   PieceStream pieces(bytes);
   TZRKLogReadOptions options;
-  if (way != Way::Whole) options.WholeInflateLimit = 0;
+  if (way == Way::Whole) options.WholeInflateLimit = uint64_t{1} << 30;
   try {
     TZRKLogStreamReader r(way == Way::StreamOverFile ? static_cast<ostro::Stream&>(pieces) : view,
                           options);
