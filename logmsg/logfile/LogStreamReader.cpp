@@ -240,7 +240,10 @@ void TZRKLogStreamReader::Conclude(const std::string& bodyError) {
 }
 
 std::unique_ptr<TZRKLogMessage> TZRKLogStreamReader::AtBodyEnd(bool insideMessage) {
-  if (FPipeError.empty() && insideMessage) return Damage(kMessageReadErrorText);
+  // A message cut short by the end of a sound zlib stream is the message's
+  // damage, whatever follows the stream.
+  if (insideMessage && (FPipeError.empty() || FPipeError == kDataAfterBodyText))
+    return Damage(kMessageReadErrorText);
   Conclude(FPipeError);
   return nullptr;
 }
