@@ -30,6 +30,7 @@
 
 #include "bench/logmsg/RealisticMessages.h"
 #include "logmsg/LogStream.h"
+#include "logmsg/logfile/LogStreamReader.h"
 #include "reception/LogCollector.h"
 
 namespace {
@@ -79,17 +80,55 @@ void ResetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Wall and CPU time together: on a shared machine the CPU time is steadier,
-// but overlapping two threads only shows in wall time.
+// Wall time, and the CPU time of this thread and of the whole process: on a
+// machine whose cores are busy with other work the wall time of two threads
+// says little, their CPU times say what the work costs.
+double CpuNow(clockid_t which) {
+  timespec ts;
+  clock_gettime(which, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 struct Clock {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double thread = CpuNow(CLOCK_THREAD_CPUTIME_ID);
+  double process = CpuNow(CLOCK_PROCESS_CPUTIME_ID);
   double Wall() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   }
+  double Thread() const { return CpuNow(CLOCK_THREAD_CPUTIME_ID) - thread; }
+  // The CPU time of the other threads (the benchmark itself has none).
+  double Others() const { return CpuNow(CLOCK_PROCESS_CPUTIME_ID) - process - Thread(); }
 };
 
+// CPU times of one streaming load: the reader alone (inflating thread, and
+// decoding on this one), then the whole collector load on this thread.
+struct CpuSplit {
+  double inflating = 0, decoding = 0, accepting = 0;
+};
+CpuSplit StreamingCpu(benchmark::State& state) {
+  const Saved& saved = SavedLog();
+  CpuSplit r;
+  {
+    ostro::ViewStream in(saved.log.data(), saved.log.size());
+    TZRKLogStreamReader::TZRKMessageList list;
+    Clock clock;
+    TZRKLogStreamReader reader(in);
+    reader.ReadAll(list);
+    r.decoding = clock.Thread();
+    r.inflating = clock.Others();
+    if (list.size() != gMessages) state.SkipWithError("read lost messages");
+  }
+  auto collector = std::make_unique<TZRKLogCollector>();
+  collector->SetLogged(true);
+  ostro::ViewStream in(saved.log.data(), saved.log.size());
+  Clock clock;
+  collector->LoadFromStream(in);
+  r.accepting = std::max(0.0, clock.Thread() - r.decoding);
+  return r;
+}
+
 // zlib alone: the body inflated into one reused buffer, nothing else.
-double InflateAlone(const uint8_t* body, size_t size) {
+double InflateAlone(const uint8_t* body, size_t size, double* cpu = nullptr) {
   z_stream z{};
   inflateInit(&z);
   std::vector<uint8_t> out(128 * 1024);
@@ -104,6 +143,7 @@ double InflateAlone(const uint8_t* body, size_t size) {
     benchmark::DoNotOptimize(out.data());
   }
   double t = clock.Wall();
+  if (cpu) *cpu = clock.Thread();
   inflateEnd(&z);
   return rc == Z_STREAM_END ? t : -1;
 }
@@ -191,13 +231,19 @@ void BM_LoadBesideInflate(benchmark::State& state) {
   const uint8_t* body = saved.log.data() + kLogStreamHeaderSize;
   const size_t bodyCompressed = saved.log.size() - kLogStreamHeaderSize;
   LoadHere(kStream, state);  // the allocator's memory, once
-  double inflate = 0, streamed = 0, whole = 0;
-  Load streamedCold, wholeCold;
+  double inflate = 0, streamed = 0, whole = 0, inflateCpu = 0;
+  CpuSplit cpu;
   for (auto _ : state) {
-    inflate += InflateAlone(body, bodyCompressed);
+    double c = 0;
+    inflate += InflateAlone(body, bodyCompressed, &c);
+    inflateCpu += c;
     const double s = LoadHere(kStream, state);
     streamed += s;
     whole += LoadHere(kWhole, state);
+    const CpuSplit split = StreamingCpu(state);
+    cpu.inflating += split.inflating;
+    cpu.decoding += split.decoding;
+    cpu.accepting += split.accepting;
     state.SetIterationTime(s);
   }
   const LoadOutcome so = LoadInChild(kStream);
@@ -207,6 +253,12 @@ void BM_LoadBesideInflate(benchmark::State& state) {
   inflate /= it;
   streamed /= it;
   whole /= it;
+  inflateCpu /= it;
+  cpu.inflating /= it;
+  cpu.decoding /= it;
+  cpu.accepting /= it;
+  // Two free cores would run the two threads side by side, then accept.
+  const double twoCores = std::max(cpu.inflating, cpu.decoding) + cpu.accepting;
   const Load& sc = so.load;
   const Load& wc = wo.load;
   state.counters["inflate_ms"] = 1000 * inflate;
@@ -225,11 +277,17 @@ void BM_LoadBesideInflate(benchmark::State& state) {
       "streaming load                    %7.0f ms  ratio %.2f\n"
       "whole-body load                   %7.0f ms  ratio %.2f\n"
       "streaming peak %.0f MB beside %.0f MB loaded: ratio %.2f (target <= 1.2)\n"
-      "whole-body peak %.0f MB beside %.0f MB loaded: ratio %.2f\n",
+      "whole-body peak %.0f MB beside %.0f MB loaded: ratio %.2f\n"
+      "CPU time: zlib inflate alone %.0f ms; streaming load: inflating thread %.0f ms (ratio "
+      "%.2f), decoding thread %.0f ms while reading, then %.0f ms accepting the messages;\n"
+      "on two free cores: max(inflating, decoding) + accepting = %.0f ms, ratio %.2f\n",
       gMessages, bodyCompressed / 1e6, saved.bodySize / 1e6, 1000 * saved.saveSeconds,
       1000 * inflate, 1000 * streamed, streamed / inflate, 1000 * whole, whole / inflate,
       1000 * sc.seconds, sc.seconds / inflate, 1000 * wc.seconds, wc.seconds / inflate, sc.peakMb,
-      sc.loadedMb, sc.peakMb / sc.loadedMb, wc.peakMb, wc.loadedMb, wc.peakMb / wc.loadedMb);
+      sc.loadedMb, sc.peakMb / sc.loadedMb, wc.peakMb, wc.loadedMb, wc.peakMb / wc.loadedMb,
+      1000 * inflateCpu, 1000 * cpu.inflating, cpu.inflating / inflateCpu, 1000 * cpu.decoding,
+      1000 * cpu.accepting, 1000 * twoCores, twoCores / inflateCpu);
+  state.counters["two_cores_per_inflate_cpu"] = twoCores / inflateCpu;
 }
 
 BENCHMARK(BM_LoadBesideInflate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -23,8 +23,9 @@ namespace {
 constexpr uint8_t kMagic[6] = {'Z', 'R', 'K', 'L', 'O', 'G'};
 constexpr uint8_t kMarker[4] = {'Z', 'R', 'K', 'L'};
 constexpr size_t kHeaderSize = 18;
-// The window: this many buffers of this size between the two threads.
-constexpr size_t kChunkSize = 128 * 1024;
+// The window: this many buffers of this size between the two threads. Big
+// enough that handing buffers over costs nothing next to filling them.
+constexpr size_t kChunkSize = 512 * 1024;
 constexpr size_t kChunkCount = 4;
 // Deflate turns one byte into at most 1032: what a compressed body of n bytes
 // can inflate to, with room to spare.
