@@ -286,6 +286,7 @@ TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromFile(const std::strin
 }
 
 bool TZRKLogCollector::KeepRecovered(TZRKLoadResult& result) {
+  if (result.Status != lrDamaged) return false;
   if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
   LoadingFlags loading(FIsLoading, FCancelRequested);
   TZRKMessageList messages = std::move(result.Recovered);

@@ -149,7 +149,8 @@ class TZRKLogCollector {
   // file was not read completely). Modified is true afterwards, so that a
   // caller never takes the partial log for the file: a console keeps its file
   // name unset for it. Returns false when CancelLoading() stopped it; the
-  // result's Recovered is empty afterwards in any case.
+  // result's Recovered is empty afterwards in any case. A result that is not
+  // lrDamaged changes nothing (false).
   bool KeepRecovered(TZRKLoadResult& result);
 
   // How log streams are read: streamed by default; see TZRKLogReadOptions.

@@ -169,6 +169,9 @@ TEST(CollectorStream, DamagedLoadKeptOnRequest) {
   EXPECT_TRUE(b.log.lines.empty());
   EXPECT_TRUE(b.c.KeepRecovered(r));
   EXPECT_TRUE(r.Recovered.empty());
+  // Only a damaged load's result can be kept.
+  TZRKLogCollector::TZRKLoadResult loaded;
+  EXPECT_FALSE(b.c.KeepRecovered(loaded));
   EXPECT_EQ(Titles(b.c), (Lines{"a", "w"}));
   EXPECT_EQ(b.log.lines,
             (Lines{"new:a", "data:a", "progress:2,0", "new:w", "watch:w", "progress:2,1"}));
