@@ -2,16 +2,20 @@
 
 namespace ostro::logfile {
 
-ChunkPipe::ChunkPipe(size_t chunkSize, size_t chunkCount) : FChunkSize(chunkSize) {
-  for (size_t i = 0; i < chunkCount; ++i) {
-    // Not zeroed: every byte handed on has been written first.
-    FBuffers.emplace_back(new uint8_t[chunkSize]);
-    FFree.push_back(FBuffers.back().get());
-  }
+ChunkPipe::ChunkPipe(size_t chunkSize, size_t chunkCount)
+    : FChunkSize(chunkSize), FChunkCount(chunkCount) {
+  FBuffers.reserve(chunkCount);
 }
 
 uint8_t* ChunkPipe::Acquire() {
   std::unique_lock<std::mutex> lock(FLock);
+  if (FStopped) return nullptr;
+  if (FFree.empty() && FBuffers.size() < FChunkCount) {
+    // Made when first needed: a small body never takes more than one.
+    // Not zeroed: every byte handed on has been written first.
+    FBuffers.emplace_back(new uint8_t[FChunkSize]);
+    return FBuffers.back().get();
+  }
   FFreed.wait(lock, [this] { return FStopped || !FFree.empty(); });
   if (FStopped) return nullptr;
   uint8_t* b = FFree.back();

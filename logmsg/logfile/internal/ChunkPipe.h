@@ -1,7 +1,7 @@
 // A fixed set of byte buffers passed between two threads: a producer fills
 // them (inflating or reading a log body) and a consumer decodes them, in
-// order. The buffers are made once, so the pipe never holds more than
-// ChunkCount() * ChunkSize() bytes however long the body is.
+// order. The buffers are made once, when first needed, so the pipe never holds
+// more than ChunkCount() * ChunkSize() bytes however long the body is.
 #pragma once
 
 #include <condition_variable>
@@ -22,7 +22,7 @@ class ChunkPipe {
   ChunkPipe& operator=(const ChunkPipe&) = delete;
 
   size_t ChunkSize() const { return FChunkSize; }
-  size_t ChunkCount() const { return FBuffers.size(); }
+  size_t ChunkCount() const { return FChunkCount; }
 
   // Producer: a free buffer of ChunkSize() bytes, waiting for one when all are
   // in use; null once the consumer has stopped.
@@ -50,7 +50,8 @@ class ChunkPipe {
     size_t size;
   };
   const size_t FChunkSize;
-  std::vector<std::unique_ptr<uint8_t[]>> FBuffers;
+  const size_t FChunkCount;
+  std::vector<std::unique_ptr<uint8_t[]>> FBuffers;  // made as they are first needed
   std::mutex FLock;
   std::condition_variable FFreed;      // a buffer came back, or the consumer stopped
   std::condition_variable FPublished;  // a buffer was published, or the producer finished
