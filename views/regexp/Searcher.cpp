@@ -41,6 +41,11 @@ const LinearProgram* Searcher::Expanded(size_t len) {
   return &FBounded;
 }
 
+bool Searcher::MayRunOutOfBudget(size_t len) {
+  return FProg->NeedsBacktracking ||
+         (FProg->ExpandedSize > kMaxExpanded && Expanded(len) == nullptr);
+}
+
 void Searcher::TakeSlots(const std::vector<int32_t>& slots, size_t count) {
   for (size_t i = 0; i < 32; ++i) FResult[i] = i < count ? slots[i] : -1;
 }
@@ -52,7 +57,7 @@ bool Searcher::Run(const char16_t* s, size_t n, size_t offset, Engine engine) {
   if (offset > n) return false;
   const int32_t len = static_cast<int32_t>(n);
   if (engine == Engine::kReference)
-    return Backtrack(s, len, offset, true, UINT64_MAX, nullptr, true);
+    return Backtrack(s, len, offset, true, ReferenceBudget, nullptr, true);
   if (p.AnchoredStart && offset > 0) return false;
   if (n - offset < p.MinLength) return false;
 
@@ -151,7 +156,7 @@ bool Searcher::Linear(const LinearProgram& lp, const char16_t* s, int32_t len, s
   const int32_t at = static_cast<int32_t>(from);
   const StartPlan starts(*FProg, s, static_cast<size_t>(len), from);
   FLooks.Reset(lp, s, len, at);
-  if (engine == Engine::kAuto)
+  if (engine == Engine::kAuto || engine == Engine::kBitState)
     engine = BitState::Fits(lp, len, at) ? Engine::kBitState : Engine::kPike;
   if (engine == Engine::kBitState) {
     if (!FBitState.Search(lp, FLooks, s, len, at, starts)) return false;

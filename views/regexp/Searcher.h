@@ -30,8 +30,9 @@ class Searcher {
  public:
   // Which engine runs the search; anything but kAuto is for tests, which
   // compare the engines on the same searches. kReference is the backtracking
-  // matcher alone, tried at every position with no budget and none of the
-  // rejections or skips.
+  // matcher alone, tried at every position within ReferenceBudget and none of the
+  // rejections or skips; kBitState falls back to kPike where its visited set
+  // would not fit.
   enum class Engine { kAuto, kReference, kBitState, kPike };
 
   // The largest expanded program the linear-time engines run.
@@ -42,6 +43,13 @@ class Searcher {
   static constexpr uint64_t kStepsSlack = 4096;
   // Stack entries of that first attempt.
   static constexpr size_t kHandOverStack = size_t{1} << 17;
+
+  // Steps the kReference engine may take before it raises 1014.
+  uint64_t ReferenceBudget = UINT64_MAX;
+
+  // Whether searches with the bound program may raise 1014 (on the
+  // backtracking matcher's budget) for inputs of `len` units.
+  bool MayRunOutOfBudget(size_t len);
 
   // Binds a newly compiled program (forgets what was derived from the last).
   void SetProgram(const Program* prog);

@@ -301,9 +301,12 @@ TEST(RegExpBudget, BackReferencesEndWithinTheBudget) {
     std::u16string Pattern;
     std::u16string Input;
   };
+  std::u16string alternating;
+  for (int i = 0; i < 800'000; ++i) alternating += u"ab"[i & 1];
   const Case cases[] = {
-      {u"(a|aa)*\\1b", std::u16string(40, u'a') + u"!b"},
+      {u"(a|aa)*\\1b", std::u16string(40, u'a') + u"!b"},  // ~10^8 paths
       {u"((a+)+)\\2b", std::u16string(40, u'a') + u"!b"},
+      {u"(a)(?:a|b)*\\1b", alternating + u"!b"},  // stack entries for every character
   };
   for (const Case& c : cases) {
     TZRKRegExp re(c.Pattern);
@@ -314,7 +317,7 @@ TEST(RegExpBudget, BackReferencesEndWithinTheBudget) {
       EXPECT_EQ(e.ErrorCode(), 1014);
       EXPECT_STREQ(e.what(), "TZRKRegExpr(exec): Loop Stack Exceeded");
     }
-    std::u16string small = u"aab";
+    std::u16string small = u"aaab";
     ASSERT_TRUE(re.Exec(small)) << ostro::U8(c.Pattern);
   }
 }
