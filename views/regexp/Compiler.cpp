@@ -554,12 +554,15 @@ void FindRequired(const Node& root, Program& prog) {
 }
 
 // Sets the continuation hint of each simple repeat: the code units the
-// instruction after it must match first.
+// instructions after it must match first.
 void SetHints(Program& prog) {
   for (size_t pc = 0; pc + 1 < prog.Code.size(); ++pc) {
     Inst& in = prog.Code[pc];
     if (in.op != kRepSimple) continue;
-    const Inst& next = prog.Code[pc + 1];
+    // Group ends take no input: what follows them comes first.
+    size_t at = pc + 1;
+    while (at + 1 < prog.Code.size() && prog.Code[at].op == kSave) ++at;
+    const Inst& next = prog.Code[at];
     char16_t first;
     bool fold;
     if (next.op == kChar || next.op == kCharI) {

@@ -14,8 +14,44 @@ namespace {
 inline int32_t CountItems(const Program& prog, const Inst& in, const char16_t* s, int32_t len,
                           int32_t pos, uint32_t max) {
   const int64_t limit = std::min<int64_t>(len - pos, max);
+  int32_t n = 0;
+  switch (in.item) {
+    case kChar:
+      while (n < limit && s[pos + n] == in.a) ++n;
+      return n;
+    case kAny:
+      return static_cast<int32_t>(limit);
+    case kClass: {
+      const CharClass& cls = prog.Classes[in.a];
+      if (!cls.OutsideCount) {
+        while (n < limit && cls.Has(s[pos + n])) ++n;
+        return n;
+      }
+      break;
+    }
+    default:
+      break;
+  }
   return static_cast<int32_t>(
       RunLength(prog, in.item, in.a, s, static_cast<size_t>(pos), static_cast<size_t>(limit)));
+}
+
+// Whether the instruction `in` can succeed at pos, judged by the first unit
+// of a literal it starts with; true for every other instruction.
+inline bool MayStart(const Program& prog, const Inst& in, const char16_t* s, int32_t len,
+                     int32_t pos) {
+  switch (in.op) {
+    case kChar:
+      return pos < len && s[pos] == in.a;
+    case kCharI:
+      return pos < len && Fold(s[pos]) == in.a;
+    case kStr:
+      return pos < len && s[pos] == prog.Strings[in.a][0];
+    case kStrI:
+      return pos < len && Fold(s[pos]) == prog.Strings[in.a][0];
+    default:
+      return true;
+  }
 }
 
 inline bool IsHint(const Inst& r, char16_t c) {
@@ -23,6 +59,10 @@ inline bool IsHint(const Inst& r, char16_t c) {
 }
 
 struct OutOfBudget {};
+
+[[noreturn, gnu::noinline]] void StackFull() {
+  throw OutOfBudget{};
+}
 
 }  // namespace
 
@@ -45,7 +85,8 @@ Matcher::Outcome Matcher::Run(const Program& prog, const char16_t* s, int32_t le
   // Stack overflow is reported through an exception local to this function so
   // that the pushes stay small inline code.
   auto push = [this](Kind k, uint32_t p, int32_t a, int32_t b) {
-    if (Stack.size() >= StackLimit) throw OutOfBudget{};
+    if (Stack.size() >= StackLimit) [[unlikely]]
+      StackFull();
     Stack.push_back(Entry{k, p, a, b});
   };
   auto set = [&](uint32_t slot, int32_t v) {
@@ -84,7 +125,7 @@ Matcher::Outcome Matcher::Run(const Program& prog, const char16_t* s, int32_t le
           const std::u16string& lit = prog.Strings[in.a];
           const int32_t n = static_cast<int32_t>(lit.size());
           steps += n;
-          if (len - pos >= n && std::equal(lit.begin(), lit.end(), s + pos)) {
+          if (len - pos >= n && s[pos] == lit[0] && std::equal(lit.begin(), lit.end(), s + pos)) {
             pos += n;
             ++pc;
             continue;
@@ -141,6 +182,12 @@ Matcher::Outcome Matcher::Run(const Program& prog, const char16_t* s, int32_t le
           continue;
         case kSplit:
           if (steps > budget) return exceeded();
+          // A branch that starts with a literal unit the input does not hold
+          // here fails at once: take the other one without keeping it.
+          if (!MayStart(prog, code[in.a], s, len, pos)) {
+            pc = in.b;
+            continue;
+          }
           push(kBranch, in.b, pos, 0);
           pc = in.a;
           continue;

@@ -153,6 +153,10 @@ struct Program {
   std::shared_ptr<const Node> Tree;
 
   size_t SlotCount() const { return 32 + 2 * static_cast<size_t>(LoopCount); }
+  // Whether a match can start with c (HasFirstSet only).
+  bool InFirstSet(char16_t c) const {
+    return c < 128 ? (FirstAscii[c >> 6] >> (c & 63)) & 1 : FirstWide;
+  }
 };
 
 // Compiles `pattern` with the modifier bits of TZRKRegExp (i 1, s 2, g 4, m 8,

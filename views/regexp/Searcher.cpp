@@ -58,7 +58,11 @@ bool Searcher::Run(const char16_t* s, size_t n, size_t offset, Engine engine) {
   const int32_t len = static_cast<int32_t>(n);
   if (engine == Engine::kReference)
     return Backtrack(s, len, offset, true, ReferenceBudget, nullptr, true);
-  if (p.AnchoredStart && offset > 0) return false;
+  if (p.AnchoredStart) {
+    // One start only, and mostly a quick no.
+    if (offset > 0) return false;
+    if (p.HasFirstSet && (n == 0 || !p.InFirstSet(s[0]))) return false;
+  }
   if (n - offset < p.MinLength) return false;
 
   if (p.PureLiteral) {

@@ -63,9 +63,7 @@ class StartPlan {
 
  private:
   enum Mode { kEvery, kOnce, kPrefix, kFirstSet };
-  bool InFirstSet(char16_t c) const {
-    return c < 128 ? (FProg.FirstAscii[c >> 6] >> (c & 63)) & 1 : FProg.FirstWide;
-  }
+  bool InFirstSet(char16_t c) const { return FProg.InFirstSet(c); }
   [[gnu::noinline]] size_t NextInFirstSet(size_t p) const {
     if (p >= FLen) return SIZE_MAX;
     if (FProg.FirstUnitCount || FProg.FirstIsRange) {
