@@ -36,7 +36,12 @@ using NodePtr = std::unique_ptr<Node>;
 // capturing groups to prog.GroupCount. Throws the compile errors.
 NodePtr ParsePattern(std::u16string_view pattern, uint8_t modifiers, Program& prog);
 
-// The fewest code units a match of `n` consumes.
+// The fewest code units a match of `n` consumes (repeat counts of no account:
+// whether it is zero is what counts).
 uint64_t MinWidth(const Node& n);
+
+// Fills in what the search knows before matching (the accelerators and
+// analyses of Program) from the tree and the emitted program.
+void Analyse(const Node& root, Program& prog);
 
 }  // namespace ostro::regexp

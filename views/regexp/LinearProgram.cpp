@@ -10,10 +10,8 @@ namespace {
 
 class Expander {
  public:
-  Expander(const Program& prog, uint64_t bound, size_t maxInsts, LinearProgram& out)
-      : FBound(bound), FMax(maxInsts), FOut(out) {
-    (void)prog;
-  }
+  Expander(uint64_t bound, size_t maxInsts, LinearProgram& out)
+      : FBound(bound), FMax(maxInsts), FOut(out) {}
 
   bool Overflow() const { return FOverflow; }
   bool Clamped() const { return FClamped; }
@@ -167,7 +165,7 @@ bool ExpandProgram(const Program& prog, uint64_t bound, size_t maxInsts, LinearP
   out.Base = &prog;
   out.SlotCount = 2 * (prog.GroupCount + 1);
   if (!prog.Tree) return false;
-  Expander ex(prog, bound, maxInsts, out);
+  Expander ex(bound, maxInsts, out);
   ex.Emit(*prog.Tree, out.Code, false);
   if (!ex.Overflow()) {
     Inst m{};
