@@ -435,7 +435,7 @@ void Analyse(const Node& root, Program& out) {
   }
   if (!out.PureLiteral) FindRequired(root, out);
   out.NeedsBacktracking = NeedsBacktracking(root);
-  if (!out.NeedsBacktracking) out.LeadingRun = FindLeadingRun(out);
+  out.LeadingRun = FindLeadingRun(out);
   out.ExpandedSize = SatAdd(ExpandedSize(root), 1);
 }
 

@@ -140,9 +140,9 @@ struct Program {
   Literal Required;  // occurs in every match (empty: none worth a search)
   // The instruction of an unbounded simple repeat that every attempt runs
   // first, the same way wherever it starts (only captures and first passes
-  // of loops before it); -1 when there is none. An attempt that failed at p
-  // has then tried every continuation a start inside the run of items from p
-  // could try.
+  // of loops before it); -1 when there is none. Without back-references, an
+  // attempt that failed at p has then tried every continuation a start inside
+  // the run of items from p could try.
   int32_t LeadingRun = -1;
   uint64_t MinLength = 0;  // the fewest code units a match takes (saturated)
 

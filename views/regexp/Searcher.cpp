@@ -123,10 +123,11 @@ bool Searcher::Backtrack(const char16_t* s, int32_t len, size_t offset, bool rai
   for (size_t at = starts.Next(offset); at != SIZE_MAX; at = starts.Next(at + 1)) {
     size_t runEnd = at;
     if (lead) {
-      // The run of items the leading repeat takes from here. Starts inside it
-      // can only try what this start tries, so a failure skips the run; and
-      // when items cannot be given back, the unit after the run must be where
-      // the continuation starts.
+      // The run of items the leading repeat takes from here. When items
+      // cannot be given back, the unit after the run must be where the
+      // continuation starts, for this start and every start inside the run.
+      // And without back-references, starts inside the run can only try what
+      // this start tries, so any failure skips the run.
       runEnd += RunLength(p, lead->item, lead->a, s, at, static_cast<size_t>(len) - at);
       mt.Steps += runEnd - at;
       mt.LeadRunLength = static_cast<int64_t>(runEnd - at);
@@ -148,7 +149,7 @@ bool Searcher::Backtrack(const char16_t* s, int32_t len, size_t offset, bool rai
         *gaveUpAt = at;
         return false;
       case Matcher::kNoMatch:
-        at = std::max(at, runEnd);
+        if (!p.NeedsBacktracking) at = std::max(at, runEnd);
         break;
     }
   }

@@ -103,6 +103,14 @@ TEST(RegExpLongInput, CapturesOfLongMatches) {
   EXPECT_EQ(re.MatchPos(2), 30'001);
   EXPECT_EQ(re.MatchLen(2), 30'000);
 
+  // A back-reference keeps the budgeted matcher, but starts inside a word
+  // that no blank follows are turned down without matching.
+  TZRKRegExp twice(u"(\\w+) \\1");
+  const std::u16string word = Repeat(u"w", 50'000) + u"! a a";
+  ASSERT_TRUE(twice.Exec(word));
+  EXPECT_EQ(twice.MatchPos(0), 50'002);
+  EXPECT_EQ(U8(twice.Match(1)), "a");
+
   TZRKRegExp quad(u"((\\d+)\\.){3}(\\d+)");
   const std::u16string ip = Repeat(u"9", 60'000) + u"1.22.333.4444";
   ASSERT_TRUE(quad.Exec(ip));
