@@ -11,10 +11,11 @@ XWindowDetails ReadXWindowDetails(uint64_t) { throw XDisplayError("Built without
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <mutex>
+
+#include "platform/internal/X11Library.h"
 
 namespace ostro::platform {
 namespace {
@@ -37,17 +38,12 @@ struct XLib {
   bool ok = false;
 };
 
-template <typename F>
-bool Bind(void* h, const char* name, F& f) {
-  f = reinterpret_cast<F>(dlsym(h, name));
-  return f != nullptr;
-}
+using x11::Bind;
 
 const XLib& Lib() {
   static const XLib lib = [] {
     XLib l;
-    l.handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!l.handle) l.handle = dlopen("libX11.so", RTLD_NOW | RTLD_LOCAL);
+    l.handle = x11::Library();
     if (!l.handle) return l;
     l.ok = Bind(l.handle, "XOpenDisplay", l.OpenDisplay) &&
            Bind(l.handle, "XCloseDisplay", l.CloseDisplay) &&
@@ -66,7 +62,6 @@ const XLib& Lib() {
 
 // Xlib's default error handler ends the process; while we talk to the server
 // errors are recorded instead. The handler is process-wide, hence the lock.
-std::mutex gXMutex;
 int gLastXError = 0;
 int RecordError(Display*, XErrorEvent* e) {
   gLastXError = e->error_code;
@@ -75,7 +70,7 @@ int RecordError(Display*, XErrorEvent* e) {
 
 class Session {
  public:
-  Session() : lock_(gXMutex) {
+  Session() : lock_(x11::ErrorHandlerLock()) {
     const XLib& x = Lib();
     if (!x.ok) throw XDisplayError("The X library (libX11) is not available");
     display_ = x.OpenDisplay(nullptr);

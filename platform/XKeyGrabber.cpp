@@ -28,10 +28,11 @@ std::vector<int> XKeyGrabber::TakePresses() {
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <map>
 #include <mutex>
+
+#include "platform/internal/X11Library.h"
 
 namespace ostro::platform {
 namespace {
@@ -55,17 +56,12 @@ struct XLib {
   bool ok = false;
 };
 
-template <typename F>
-bool Bind(void* h, const char* name, F& f) {
-  f = reinterpret_cast<F>(dlsym(h, name));
-  return f != nullptr;
-}
+using x11::Bind;
 
 const XLib& Lib() {
   static const XLib lib = [] {
     XLib l;
-    l.handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!l.handle) l.handle = dlopen("libX11.so", RTLD_NOW | RTLD_LOCAL);
+    l.handle = x11::Library();
     if (!l.handle) return l;
     l.ok = Bind(l.handle, "XOpenDisplay", l.OpenDisplay) &&
            Bind(l.handle, "XCloseDisplay", l.CloseDisplay) &&
@@ -87,7 +83,6 @@ const XLib& Lib() {
 
 // Xlib's error handler is process-wide and its default ends the process; while
 // we grab, errors of our display are recorded instead.
-std::mutex gErrorMutex;
 Display* gWatched = nullptr;
 int gError = 0;
 int RecordError(Display* d, XErrorEvent* e) {
@@ -119,7 +114,7 @@ struct XKeyGrabber::Impl {
   template <typename F>
   int Checked(F calls) {
     const XLib& x = Lib();
-    std::lock_guard<std::mutex> lock(gErrorMutex);
+    std::lock_guard<std::mutex> lock(x11::ErrorHandlerLock());
     gWatched = display;
     gError = 0;
     XErrorHandler previous = x.SetErrorHandler(RecordError);
