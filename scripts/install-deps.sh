@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6charts6-dev libqt6opengl6-dev libgl-dev
   python3 xvfb xauth
-  libx11-dev
+  libx11-dev libxtst6
 )
 
 missing=()
