@@ -26,6 +26,8 @@
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
+#include "controls/FormPersistence.h"
+#include "controls/RecentFiles.h"
 #include "foundation/IniFile.h"
 #include "foundation/Utf.h"
 #include "reception/WMCopyDataCollector.h"
@@ -90,6 +92,7 @@ void TZRKMainLogConsole::FormCreate() {
   FViewsTree = std::make_unique<TZRKMTree>();
   FViewsTree->OnViewLoaded = [this](TZRKMTree&, TZRKLogView* view) { ViewLoaded(view); };
 
+  ConnectHotKeys();
   FGlobalOptions = std::make_unique<TZRKConsoleGlobalOptions>();
   FGlobalOptions->OnChange = [this](TZRKConsoleGlobalOptions&) { ApplyHotKeys(); };
   FGlobalOptions->SetStorage(&FDataModule.IniStorage());
@@ -101,6 +104,12 @@ void TZRKMainLogConsole::FormCreate() {
 
   FAutoViews = std::make_unique<TZRKTriggerList>(*FViewsTree);
   FAutoViews->BindElementEvents();
+
+  FRecentFiles = new TKwRecentFiles(this);
+  FRecentFiles->Load(FDataModule.IniStorage());
+  FRecentFiles->AttachMenu(FReopenMenu);
+  connect(FRecentFiles, &TKwRecentFiles::FileChosen, this,
+          [this](const QString& file) { Guard([&] { OpenLogFile(file); }); });
 
   FCurrentMessageSubTypeNavigator = SubtypeNone;
 
@@ -146,7 +155,25 @@ void TZRKMainLogConsole::FormCreate() {
 
   if (pgViews->count() > 0) pgViews->setCurrentIndex(0);
   PageChanged();
+  RestoreWindowState();
   UpdateCommandStates();
+}
+
+// The window's state, position and size, then the check mark of "Toggle Auto
+// Views" and the enabled state of "Ignore messages"; its check mark is not
+// kept: every start receives messages.
+void TZRKMainLogConsole::RestoreWindowState() {
+  TKwFormPersistence persistence(FDataModule.IniStorage(), u"\\MainLogConsole");
+  persistence.RestoreWindow(*this);
+  FActions->Get("actToggleAutoViews")->setChecked(persistence.ReadBool(u"AutoViews", false));
+  FActions->Get("actIgnoreMessages")->setEnabled(persistence.ReadBool(u"IgnoreMessagesEnabled", true));
+}
+
+void TZRKMainLogConsole::SaveWindowState() {
+  TKwFormPersistence persistence(FDataModule.IniStorage(), u"\\MainLogConsole");
+  persistence.SaveWindow(*this);
+  persistence.WriteBool(u"AutoViews", FActions->Get("actToggleAutoViews")->isChecked());
+  persistence.WriteBool(u"IgnoreMessagesEnabled", FActions->Get("actIgnoreMessages")->isEnabled());
 }
 
 // --- Destruction -----------------------------------------------------------------
@@ -168,6 +195,7 @@ void TZRKMainLogConsole::FormDestroy() {
                     TZRKErrorReporter::TextOf(std::current_exception()));
   }
   FGlobalOptions->Save();
+  SaveWindowState();
   // The frames go with their panels before the views and the messages they
   // show; nothing refers to a freed view or message afterwards.
   for (TLogTree* frame : FLogTreeList.Items()) frame->SetView(nullptr);
@@ -190,6 +218,7 @@ void TZRKMainLogConsole::FormDestroy() {
 
 void TZRKMainLogConsole::FormClose() {
   FClosing = true;
+  FRecentFiles->Save(FDataModule.IniStorage());
   try {
     FDockManager->SaveToFile(FAppDataPath + "layout.xml");
   } catch (...) {

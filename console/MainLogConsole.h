@@ -37,7 +37,8 @@ class QMenu;
 class QProgressDialog;
 class QPushButton;
 class QStackedWidget;
-class QSystemTrayIcon;
+class TKwTrayIcon;
+class TKwRecentFiles;
 class QTabWidget;
 class QTreeView;
 class QTreeWidget;
@@ -154,6 +155,7 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKConsoleGlobalOptions& Options() const { return *FGlobalOptions; }
   TZRKConsoleActions& Actions() const { return *FActions; }
   TZRKErrorReporter& Errors() const { return *FErrors; }
+  TKwRecentFiles& RecentFiles() const { return *FRecentFiles; }
   TZRKDockSite* DockSite() const { return FSite; }
   TZRKDockManager* DockManager() const { return FDockManager; }
   TZRKDockPanel* Panel(const QString& name) const;
@@ -215,6 +217,9 @@ class TZRKMainLogConsole : public QMainWindow {
   void HideToTray();
   void ShowTrayIcon(bool show);
   void ApplySystemHotKeys();
+  void ConnectHotKeys();
+  void SaveWindowState();
+  void RestoreWindowState();
   bool TrayAvailable() const;
   void UpdateCommandStates();
   void CopySelection();
@@ -284,6 +289,8 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKRowsModel* FLocalWatchesModel = nullptr;
   std::vector<TZRKLogMessage*> FLocalRows;
   QMenu* FLogPopup = nullptr;
+  QMenu* FReopenMenu = nullptr;
   QLabel* FStatus[3] = {nullptr, nullptr, nullptr};
-  QSystemTrayIcon* FTrayIcon = nullptr;
+  TKwTrayIcon* FTrayIcon = nullptr;
+  TKwRecentFiles* FRecentFiles = nullptr;
 };

@@ -18,6 +18,8 @@
 #include <filesystem>
 
 #include "console/ConsoleActions.h"
+#include "console/dialogs/AboutBox.h"
+#include "console/dialogs/OptionsDialog.h"
 #include "console/CountersGraph.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
@@ -250,6 +252,9 @@ void TZRKMainLogConsole::CreateMenus() {
   for (QAction* action : a.All()) addAction(action);  // shortcuts work without a menu
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  FReopenMenu = file->addMenu(QStringLiteral("Reopen"));
+  FReopenMenu->setObjectName(QStringLiteral("mnuReopen"));
+  file->addSeparator();
   file->addAction(a["actIgnoreMessages"]);
   file->addSeparator();
   file->addAction(a["actExit"]);
@@ -307,6 +312,10 @@ void TZRKMainLogConsole::CreateMenus() {
   FLogPopup->addAction(a["actClearView"]);
 
   a.Bind("actExit", this, [this] { close(); });
+  a.Bind("actOptions", this, [this] {
+    Guard([&] { TZRKOptionsDialog::Execute(*FGlobalOptions, this); });
+  });
+  a.Bind("actAbout", this, [this] { Guard([&] { TZRKAboutBox::Execute({}, {}, this); }); });
   a.Bind("actClearView", this, [this] { Guard([&] { ClearView(); }); });
   a.Bind("actCopyItem", this, [this] { Guard([&] { CopySelection(); }); });
   a.Bind("actIgnoreMessages", this, [this](bool on) { Log().SetIgnorePackets(on); });

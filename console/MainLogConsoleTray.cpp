@@ -1,51 +1,52 @@
-// The tray icon and the system-wide hotkeys of the main window.
+// The tray icon, the system-wide hotkeys and the single-instance channel of
+// the main window.
 #include <QAction>
-#include <QMenu>
-#include <QSocketNotifier>
-#include <QSystemTrayIcon>
-
-#include "platform/SingleInstance.h"
 
 #include "console/ConsoleActions.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
+#include "console/options/ConsoleGlobalOptions.h"
+#include "controls/OneInstance.h"
+#include "controls/ShortcutCodes.h"
+#include "controls/SystemHotKey.h"
+#include "controls/TrayIcon.h"
 
 void TZRKMainLogConsole::ShowTrayIcon(bool show) {
   if (!show) {
-    if (FTrayIcon) FTrayIcon->hide();
+    if (FTrayIcon) FTrayIcon->Hide();
     return;
   }
   if (!FTrayIcon) {
-    FTrayIcon = new QSystemTrayIcon(TMiscDataModule::AppIcon(), this);
-    FTrayIcon->setToolTip(QStringLiteral("Ostrolog Console"));
-    auto* menu = new QMenu(this);
-    QAction* restore = menu->addAction(QStringLiteral("Restore"), this, [this] { AppRestore(); });
-    QFont bold = restore->font();
-    bold.setBold(true);
-    restore->setFont(bold);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("E&xit"), this, [this] { CloseForGood(); });
-    FTrayIcon->setContextMenu(menu);
-    connect(FTrayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-              if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                AppRestore();
-            });
+    FTrayIcon = new TKwTrayIcon(this);
+    FTrayIcon->SetIcon(TMiscDataModule::AppIcon());
+    FTrayIcon->SetToolTip(QStringLiteral("Ostrolog Console"));
+    connect(FTrayIcon, &TKwTrayIcon::RestoreRequested, this, [this] { Guard([&] { AppRestore(); }); });
+    connect(FTrayIcon, &TKwTrayIcon::ExitRequested, this, [this] { Guard([&] { CloseForGood(); }); });
   }
-  FTrayIcon->show();
+  FTrayIcon->Show();
 }
 
-void TZRKMainLogConsole::ApplySystemHotKeys() {}
+void TZRKMainLogConsole::ApplySystemHotKeys() {
+  // Each component releases its present grab when the shortcut changes and
+  // grabs the new one; where the session has no system-wide hotkeys it keeps
+  // the shortcut and grabs nothing (the Options dialog says why).
+  const uint16_t restore = FGlobalOptions->RestoreHotKey();
+  const uint16_t ignore = FGlobalOptions->IgnorePacketsHotKey();
+  FDataModule.HotkeyController().SetShortCut(restore);
+  FDataModule.IgnorePacketsController().SetShortCut(ignore);
+  FActions->Get("actIgnoreMessages")->setShortcut(KwShortCut::ToKeySequence(ignore));
+}
+
+void TZRKMainLogConsole::ConnectHotKeys() {
+  connect(&FDataModule.HotkeyController(), &TKwSystemHotKey::Pressed, this,
+          [this] { Guard([&] { AppRestore(); }); });
+  connect(&FDataModule.IgnorePacketsController(), &TKwSystemHotKey::Pressed, this,
+          [this] { FActions->Get("actIgnoreMessages")->trigger(); });
+}
 
 void TZRKMainLogConsole::ServeInstance(ostro::platform::SingleInstance& instance) {
-  if (instance.ListenFd() < 0) return;
-  auto* notifier = new QSocketNotifier(instance.ListenFd(), QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [this, &instance] {
-    for (auto request : instance.TakeRequests()) {
-      if (request == ostro::platform::InstanceRequest::Restore)
-        AppRestore();
-      else
-        FActions->Get("actIgnoreMessages")->trigger();
-    }
-  });
+  auto* channel = new TKwOneInstance(instance, this);
+  connect(channel, &TKwOneInstance::RestoreRequested, this, [this] { Guard([&] { AppRestore(); }); });
+  connect(channel, &TKwOneInstance::ToggleIgnoreRequested, this,
+          [this] { FActions->Get("actIgnoreMessages")->trigger(); });
 }

@@ -23,6 +23,7 @@
 #include "console/QtText.h"
 #include "console/RowsModel.h"
 #include "controls/PropertyInspector.h"
+#include "controls/RecentFiles.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
 #include "logmsg/LogMessage.h"
@@ -313,6 +314,7 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   try {
     Log().LoadFromFile(fileName.toStdString());
     FFileName = ostro::console::U(fileName);
+    FRecentFiles->Add(fileName);
   } catch (...) {
     ok = false;
     FErrors->Report(QStringLiteral("Cannot read %1: %2")

@@ -7,13 +7,17 @@
 
 #include "console/AppIcon.h"
 #include "console/SubtypeImages.h"
+#include "controls/SystemHotKey.h"
 #include "foundation/IniFile.h"
 #include "platform/UserFolders.h"
 
 namespace fs = std::filesystem;
 
 TMiscDataModule::TMiscDataModule(std::string folder, QObject* parent)
-    : QObject(parent), FFolder(std::move(folder)) {
+    : QObject(parent),
+      FFolder(std::move(folder)),
+      FHotkeyController(new TKwSystemHotKey(this)),
+      FIgnorePacketsController(new TKwSystemHotKey(this)) {
   if (FFolder.empty()) {
     FFolder = ostro::platform::ConsoleDataFolder(true);
   } else {

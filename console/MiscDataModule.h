@@ -1,5 +1,6 @@
 // What the console's windows share: the settings file "settings.ini" in the
-// console's folder, the image lists and the program's icon. The settings
+// console's folder, the two system-wide hotkeys, the image lists and the
+// program's icon. The settings
 // file is read once, when the module is made, and written once, at program
 // end, only when something changed (WriteSettings).
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 class TKwIniFile;
+class TKwSystemHotKey;
 
 class TMiscDataModule : public QObject {
   Q_OBJECT
@@ -30,6 +32,11 @@ class TMiscDataModule : public QObject {
   // Problems met reading settings.ini (the file is read anyway).
   const std::string& ReadProblem() const { return FReadProblem; }
 
+  // The system-wide hotkeys: restore the window, toggle ignoring messages.
+  // Both start with no shortcut.
+  TKwSystemHotKey& HotkeyController() { return *FHotkeyController; }
+  TKwSystemHotKey& IgnorePacketsController() { return *FIgnorePacketsController; }
+
   // The program's icon (all sizes).
   static QIcon AppIcon();
   // The subtype image list: index 0 method enter, 1 method leave, then one
@@ -43,5 +50,7 @@ class TMiscDataModule : public QObject {
   std::string FFolder;
   std::unique_ptr<TKwIniFile> FIniStorage;
   std::string FReadProblem;
+  TKwSystemHotKey* FHotkeyController;
+  TKwSystemHotKey* FIgnorePacketsController;
   mutable std::vector<QIcon> FSubtypeImages;
 };
