@@ -30,6 +30,7 @@ namespace ostro::platform {
 class SingleInstance;
 }
 class QAbstractItemModel;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -202,6 +203,7 @@ class TZRKMainLogConsole : public QMainWindow {
   void ApplyDefaultLayout();
   void InsertPage(TZRKDockPanel* panel);
   void LoadLayout();
+  void SyncPanelToggles();
   bool LoadViews();
   void CreateDefaultViews();
   void SaveViews();
@@ -238,6 +240,7 @@ class TZRKMainLogConsole : public QMainWindow {
   bool FClosing = false;
   bool FForceClose = false;
   bool FInTray = false;
+  bool FClearViewEnabled = false;
   std::unique_ptr<TZRKErrorReporter> FErrorsOwner;
   TZRKErrorReporter* FErrors = nullptr;
   std::unique_ptr<TZRKWMCopyDataCollector> FLogCollector;
@@ -270,6 +273,7 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKDockManager* FDockManager = nullptr;
   TZRKDockSite* FSite = nullptr;
   std::vector<TZRKDockPanel*> FSidePanels;
+  std::vector<std::pair<QAction*, TZRKDockPanel*>> FPanelToggles;
   QTreeWidget* eltViews = nullptr;
   QTreeWidget* eltProcesses = nullptr;
   TKwTreeView* eltWatch = nullptr;

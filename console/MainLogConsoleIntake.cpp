@@ -49,6 +49,7 @@ double SaneTime(double dayCount) {
 // --- New message: the Processes panel ----------------------------------------------
 
 void TZRKMainLogConsole::NewMessageNotified(TZRKLogMessage& message) {
+  if (!FClearViewEnabled && !IsLoading()) UpdateCommandStates();
   UpdateProcesses(message);
 }
 

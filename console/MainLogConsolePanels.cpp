@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <stdexcept>
 
 #include "console/ConsoleActions.h"
 #include "console/dialogs/AboutBox.h"
@@ -291,6 +292,7 @@ void TZRKMainLogConsole::CreateMenus() {
     panel->OnVisibleChange = [action](TZRKDockPanel* p) {
       action->setChecked(p->PanelVisible() && p->Site());
     };
+    FPanelToggles.emplace_back(action, panel);
     if (std::string_view(actionName) != "actToggleSelectedWatches") view->addAction(action);
   }
   view->addSeparator();
@@ -348,12 +350,23 @@ void TZRKMainLogConsole::ApplyDefaultLayout() {
   FSite->ApplyDesignLayout();
 }
 
+void TZRKMainLogConsole::SyncPanelToggles() {
+  for (auto [action, panel] : FPanelToggles) action->setChecked(panel->PanelVisible() && panel->Site());
+}
+
 void TZRKMainLogConsole::LoadLayout() {
+  struct Sync {
+    TZRKMainLogConsole* window;
+    ~Sync() { window->SyncPanelToggles(); }
+  } sync{this};
   const std::string path = FAppDataPath + "layout.xml";
   std::error_code ec;
   if (fs::exists(path, ec)) {
     try {
       FDockManager->LoadFromFile(path);
+      // A document of no known site leaves the window without its panels.
+      if (!FSite->ZoneOf(Panel(QStringLiteral("pnlCentral"))))
+        throw std::runtime_error("The layout does not place the panels of this window");
       return;
     } catch (...) {
       SetAside(path, QStringLiteral("layout"), TZRKErrorReporter::TextOf(std::current_exception()));
@@ -393,3 +406,7 @@ void TZRKMainLogConsole::UpdateStatus() {
                                             : QString());
   FStatus[2]->setText(ostro::console::Q(FFileName));
 }
+
+QAbstractItemModel* TZRKMainLogConsole::WatchesModel() const { return FWatchesModel; }
+
+QAbstractItemModel* TZRKMainLogConsole::LocalWatchesModel() const { return FLocalWatchesModel; }

@@ -225,7 +225,8 @@ void TZRKMainLogConsole::UpdateCommandStates() {
   FActions->Get("actDeleteItem")->setEnabled(false);
   FActions->Get("actAddComment")->setEnabled(false);
   // Nothing that frees or replaces messages while a file is being read.
-  FActions->Get("actClearView")->setEnabled(!IsLoading() && !Log().IsEmpty());
+  FClearViewEnabled = !IsLoading() && !Log().IsEmpty();
+  FActions->Get("actClearView")->setEnabled(FClearViewEnabled);
   FActions->Get("actExpanded")->setEnabled(FCurrentView != nullptr);
   FActions->Get("actAutoScroll")->setEnabled(FCurrentView != nullptr);
 }
