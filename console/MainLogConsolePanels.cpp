@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -245,7 +247,11 @@ void TZRKMainLogConsole::CreatePanels() {
   connect(statusTimer, &QTimer::timeout, this, [this] { UpdateStatus(); });
   statusTimer->start(250);
 
-  resize(1180, 760);
+  // A first start takes a comfortable size, never more than the screen has.
+  QSize size(1180, 760);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableSize() * 0.94);
+  resize(size);
 }
 
 void TZRKMainLogConsole::CreateMenus() {
