@@ -1,6 +1,6 @@
 #include "export/ExceptionReport.h"
 
-#include "foundation/KwIniFile.h"
+#include "foundation/KwIniText.h"
 #include "logmsg/Subtypes.h"
 
 std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(const TZRKLogMessage& message) {
@@ -10,12 +10,12 @@ std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(const TZRKLogMessag
 
 std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(std::string_view data) {
   if (data.empty()) return std::nullopt;
-  TKwIniFile ini;
+  TKwIniText ini;
   if (!ini.LoadFromBytes(data)) return std::nullopt;
   TZRKExceptionReport r;
-  auto entries = [&](std::u16string_view path) -> const std::vector<const TKwIniFile::Key*>& {
-    static const std::vector<const TKwIniFile::Key*> kNone;
-    const TKwIniFile::Key* key = ini.FindKey(path);
+  auto entries = [&](std::u16string_view path) -> const std::vector<const TKwIniText::Key*>& {
+    static const std::vector<const TKwIniText::Key*> kNone;
+    const TKwIniText::Key* key = ini.FindKey(path);
     return key ? key->SubKeys() : kNone;
   };
   for (const auto* e : entries(u"\\CallStack"))

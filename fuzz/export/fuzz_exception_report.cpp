@@ -13,7 +13,7 @@
 
 #include "export/ExceptionReport.h"
 #include "export/ExporterFactory.h"
-#include "foundation/KwIniFile.h"
+#include "foundation/KwIniText.h"
 #include "logmsg/Subtypes.h"
 #include "xml/XmlDocument.h"
 
@@ -30,24 +30,24 @@ void Check(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  TKwIniFile ini;
+  TKwIniText ini;
   const bool read = ini.LoadFromBytes(bytes);
   Check(read == ini.Error().empty(), "an error text exactly when the text is refused");
   if (!read) {
     Check(ini.Root().Values().empty() && ini.Root().SubKeys().empty(),
           "a refused text leaves nothing behind");
   }
-  std::unordered_set<const TKwIniFile::Key*> seen;
-  std::vector<const TKwIniFile::Key*> pending{&ini.Root()};
+  std::unordered_set<const TKwIniText::Key*> seen;
+  std::vector<const TKwIniText::Key*> pending{&ini.Root()};
   while (!pending.empty()) {
-    const TKwIniFile::Key* key = pending.back();
+    const TKwIniText::Key* key = pending.back();
     pending.pop_back();
     Check(seen.insert(key).second, "every key is reached once");
     for (const auto& v : key->Values()) {
-      const TKwIniFile::Value* found = key->FindValue(v.Name);
+      const TKwIniText::Value* found = key->FindValue(v.Name);
       Check(found == &v, "a value is found by its name");
     }
-    for (const TKwIniFile::Key* sub : key->SubKeys()) {
+    for (const TKwIniText::Key* sub : key->SubKeys()) {
       Check(sub->Parent() == key, "a sub-key knows its parent");
       Check(key->FindSubKey(sub->Name()) == sub, "a sub-key is found by its name");
       Check(!sub->Name().empty(), "no key has an empty name");

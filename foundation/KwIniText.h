@@ -31,7 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
-class TKwIniFile {
+class TKwIniText {
  public:
   struct Value {
     std::u16string Name;
@@ -52,7 +52,7 @@ class TKwIniFile {
     const Key* FindSubKey(std::u16string_view name) const;
 
    private:
-    friend class TKwIniFile;
+    friend class TKwIniText;
     std::u16string FName;
     const Key* FParent = nullptr;
     std::vector<Value> FValues;
@@ -62,10 +62,10 @@ class TKwIniFile {
     std::unordered_map<std::u16string, Key*> FSubKeyIndex;
   };
 
-  TKwIniFile();
-  ~TKwIniFile();
-  TKwIniFile(const TKwIniFile&) = delete;
-  TKwIniFile& operator=(const TKwIniFile&) = delete;
+  TKwIniText();
+  ~TKwIniText();
+  TKwIniText(const TKwIniText&) = delete;
+  TKwIniText& operator=(const TKwIniText&) = delete;
 
   // Replaces the content with the document the bytes hold. Returns false when
   // they hold none (see above); the reader is then empty and Error() tells why.

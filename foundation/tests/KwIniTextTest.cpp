@@ -1,4 +1,4 @@
-#include "foundation/KwIniFile.h"
+#include "foundation/KwIniText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ using ostro::U8;
 namespace {
 
 // The tree as text, one line per key ("path: name=text; ..."), depth first.
-std::string Dump(const TKwIniFile& ini) {
+std::string Dump(const TKwIniText& ini) {
   std::string out;
-  std::vector<std::pair<const TKwIniFile::Key*, std::string>> stack{{&ini.Root(), ""}};
+  std::vector<std::pair<const TKwIniText::Key*, std::string>> stack{{&ini.Root(), ""}};
   while (!stack.empty()) {
     auto [key, path] = stack.back();
     stack.pop_back();
@@ -28,7 +28,7 @@ std::string Dump(const TKwIniFile& ini) {
 
 }  // namespace
 
-TEST(KwIniFile, ReadsKeysPathsAndValues) {
+TEST(KwIniText, ReadsKeysPathsAndValues) {
   struct Case {
     const char* what;
     std::string text;
@@ -52,14 +52,14 @@ TEST(KwIniFile, ReadsKeysPathsAndValues) {
       {"empty text", "", "[]\n"},
   };
   for (const auto& c : cases) {
-    TKwIniFile ini;
+    TKwIniText ini;
     ASSERT_TRUE(ini.LoadFromBytes(c.text)) << c.what << ": " << ini.Error();
     EXPECT_EQ(Dump(ini), c.tree) << c.what;
     EXPECT_EQ(ini.Error(), "");
   }
 }
 
-TEST(KwIniFile, DecodesByByteOrderMark) {
+TEST(KwIniText, DecodesByByteOrderMark) {
   const std::u16string expected = u"[\u0416]\r\nk=\u4e2d\U0001F600\r\n";
   std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
   for (char16_t c : expected) {
@@ -67,13 +67,13 @@ TEST(KwIniFile, DecodesByByteOrderMark) {
     utf16be += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
   }
   for (const std::string& bytes : {U8(expected), "\xEF\xBB\xBF" + U8(expected), utf16le, utf16be}) {
-    TKwIniFile ini;
+    TKwIniText ini;
     ASSERT_TRUE(ini.LoadFromBytes(bytes)) << ini.Error();
     EXPECT_EQ(ini.ReadString(u"\\\u0416", u"K"), u"\u4e2d\U0001F600");
   }
 }
 
-TEST(KwIniFile, RefusesWhatIsNoIniDocument) {
+TEST(KwIniText, RefusesWhatIsNoIniDocument) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -89,7 +89,7 @@ TEST(KwIniFile, RefusesWhatIsNoIniDocument) {
       {"line without =", "[K]\njust text\n", "Line 2 is neither a key nor a value"},
   };
   for (const auto& c : cases) {
-    TKwIniFile ini;
+    TKwIniText ini;
     ASSERT_TRUE(ini.LoadFromBytes("[Old]\nx=1\n"));
     EXPECT_FALSE(ini.LoadFromBytes(c.bytes)) << c.what;
     EXPECT_EQ(ini.Error(), c.error) << c.what;
@@ -98,8 +98,8 @@ TEST(KwIniFile, RefusesWhatIsNoIniDocument) {
   }
 }
 
-TEST(KwIniFile, LooksUpWithoutRegardToCaseAndReadsMissingAsDefault) {
-  TKwIniFile ini;
+TEST(KwIniText, LooksUpWithoutRegardToCaseAndReadsMissingAsDefault) {
+  TKwIniText ini;
   ASSERT_TRUE(ini.LoadFromBytes("[Processes\\1234]\nModule Name=app.exe\n"));
   EXPECT_EQ(ini.ReadString(u"\\processes\\1234", u"module name"), u"app.exe");
   EXPECT_EQ(ini.ReadString(u"Processes\\1234", u"Thread Count"), u"");
@@ -112,16 +112,16 @@ TEST(KwIniFile, LooksUpWithoutRegardToCaseAndReadsMissingAsDefault) {
   EXPECT_EQ(key->Parent()->Name(), u"Processes");
 }
 
-TEST(KwIniFile, DeepPathsNeitherRecurseNorBlowUp) {
+TEST(KwIniText, DeepPathsNeitherRecurseNorBlowUp) {
   // 100,000 levels in one key line: read and freed flat.
   std::string deep = "[";
   for (int i = 0; i < 100000; ++i) deep += "a\\";
   deep += "]\n";
   for (int i = 0; i < 1000; ++i) deep += "v" + std::to_string(i) + "=x\n";
   {
-    TKwIniFile ini;
+    TKwIniText ini;
     ASSERT_TRUE(ini.LoadFromBytes(deep));
-    const TKwIniFile::Key* k = &ini.Root();
+    const TKwIniText::Key* k = &ini.Root();
     int depth = 0;
     while (!k->SubKeys().empty()) k = k->SubKeys().front(), ++depth;
     EXPECT_EQ(depth, 100000);

@@ -1,4 +1,4 @@
-#include "foundation/KwIniFile.h"
+#include "foundation/KwIniText.h"
 
 #include "foundation/Utf.h"
 
@@ -57,42 +57,42 @@ bool Decode(std::string_view bytes, std::u16string& out, std::string& error) {
 
 }  // namespace
 
-const TKwIniFile::Value* TKwIniFile::Key::FindValue(std::u16string_view name) const {
+const TKwIniText::Value* TKwIniText::Key::FindValue(std::u16string_view name) const {
   auto it = FValueIndex.find(Folded(name));
   return it == FValueIndex.end() ? nullptr : &FValues[it->second];
 }
 
-std::u16string TKwIniFile::Key::ReadString(std::u16string_view name,
+std::u16string TKwIniText::Key::ReadString(std::u16string_view name,
                                            std::u16string_view defaultText) const {
   const Value* v = FindValue(name);
   return v ? v->Text : std::u16string(defaultText);
 }
 
-const TKwIniFile::Key* TKwIniFile::Key::FindSubKey(std::u16string_view name) const {
+const TKwIniText::Key* TKwIniText::Key::FindSubKey(std::u16string_view name) const {
   auto it = FSubKeyIndex.find(Folded(name));
   return it == FSubKeyIndex.end() ? nullptr : it->second;
 }
 
-TKwIniFile::TKwIniFile() {
+TKwIniText::TKwIniText() {
   Clear();
 }
 
-TKwIniFile::~TKwIniFile() = default;
+TKwIniText::~TKwIniText() = default;
 
-void TKwIniFile::Clear() {
+void TKwIniText::Clear() {
   FKeys.clear();
   FKeys.push_back(std::make_unique<Key>());
   FRoot = FKeys.front().get();
   FError.clear();
 }
 
-bool TKwIniFile::Fail(std::string reason) {
+bool TKwIniText::Fail(std::string reason) {
   Clear();
   FError = std::move(reason);
   return false;
 }
 
-TKwIniFile::Key* TKwIniFile::SubKey(Key& parent, std::u16string_view name) {
+TKwIniText::Key* TKwIniText::SubKey(Key& parent, std::u16string_view name) {
   std::u16string folded = Folded(name);
   auto it = parent.FSubKeyIndex.find(folded);
   if (it != parent.FSubKeyIndex.end()) return it->second;
@@ -105,14 +105,14 @@ TKwIniFile::Key* TKwIniFile::SubKey(Key& parent, std::u16string_view name) {
   return key;
 }
 
-bool TKwIniFile::LoadFromBytes(std::string_view bytes) {
+bool TKwIniText::LoadFromBytes(std::string_view bytes) {
   std::u16string text;
   std::string error;
   if (!Decode(bytes, text, error)) return Fail(std::move(error));
   return LoadFromText(text);
 }
 
-bool TKwIniFile::LoadFromText(std::u16string_view text) {
+bool TKwIniText::LoadFromText(std::u16string_view text) {
   Clear();
   Key* current = FRoot;
   size_t lineNo = 0;
@@ -164,7 +164,7 @@ bool TKwIniFile::LoadFromText(std::u16string_view text) {
   return true;
 }
 
-const TKwIniFile::Key* TKwIniFile::FindKey(std::u16string_view path) const {
+const TKwIniText::Key* TKwIniText::FindKey(std::u16string_view path) const {
   const Key* key = FRoot;
   while (!path.empty() && key) {
     const size_t sep = path.find(u'\\');
@@ -176,7 +176,7 @@ const TKwIniFile::Key* TKwIniFile::FindKey(std::u16string_view path) const {
   return key;
 }
 
-std::u16string TKwIniFile::ReadString(std::u16string_view path, std::u16string_view name,
+std::u16string TKwIniText::ReadString(std::u16string_view path, std::u16string_view name,
                                       std::u16string_view defaultText) const {
   const Key* key = FindKey(path);
   return key ? key->ReadString(name, defaultText) : std::u16string(defaultText);
