@@ -22,6 +22,7 @@
 #include "console/MiscDataModule.h"
 #include "console/QtText.h"
 #include "console/RowsModel.h"
+#include "controls/KwTreeView.h"
 #include "controls/PropertyInspector.h"
 #include "controls/RecentFiles.h"
 #include "docksite/DockPanel.h"
@@ -311,6 +312,16 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   FProgress->setAutoReset(false);
   FLastProgressPaint = 0;
   UpdateCommandStates();
+  // The pages and panels are drawn once the file is in; meanwhile only the
+  // progress repaints.
+  std::vector<QWidget*> frozen{pgViews, eltProcesses, eltWatch, cbelCallStack, elxtCallStack};
+  for (QWidget* w : frozen) w->setUpdatesEnabled(false);
+  struct Thaw {
+    std::vector<QWidget*>& widgets;
+    ~Thaw() {
+      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
+    }
+  } thaw{frozen};
   bool ok = true;
   try {
     Log().LoadFromFile(fileName.toStdString());
@@ -332,7 +343,7 @@ void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   static QElapsedTimer clock;
   if (!clock.isValid()) clock.start();
   const qint64 now = clock.elapsed();
-  if (now - FLastProgressPaint < 40 && index + 1 < count) return;
+  if (now - FLastProgressPaint < 80 && index + 1 < count) return;
   FLastProgressPaint = now;
   if (FProgress) {
     FProgress->setRange(0, std::max(count, 1));
