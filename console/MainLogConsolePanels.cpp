@@ -183,7 +183,6 @@ void TZRKMainLogConsole::CreatePanels() {
 
   inspDetails = new TKwPropertyInspector;
   inspDetails->setObjectName(QStringLiteral("inspDetails"));
-  inspDetails->header()->resizeSection(0, 90);
   addPanel("pnlMessageDetails", "Message details", inspDetails);
 
   pgViews = new QTabWidget;

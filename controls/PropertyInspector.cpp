@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 
 // Top-level rows are categories (internal id 0); a property row carries its
 // category's number plus one as internal id.
@@ -95,6 +96,15 @@ void TKwPropertyInspector::SetContent(std::vector<TKwPropertyCategory> content) 
     QModelIndex category = FModel->index(i, 0, {});
     setFirstColumnSpanned(i, {}, true);
     setExpanded(category, !collapsed.contains(FModel->Content()[i].Name));
+  }
+  // The names fit, unless they would take more than half of the width.
+  int names = 0;
+  const QFontMetrics metrics(font());
+  for (const auto& c : FModel->Content())
+    for (const auto& row : c.Rows) names = std::max(names, metrics.horizontalAdvance(row.first));
+  if (names > 0) {
+    const int wanted = names + indentation() + 2 * metrics.averageCharWidth();
+    header()->resizeSection(0, std::min(wanted, std::max(60, viewport()->width() / 2)));
   }
 }
 
