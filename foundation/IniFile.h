@@ -44,6 +44,29 @@
 // deeper than MaxDepth levels is a bad line, and the values under it are
 // dropped until the next key line.
 //
+// Reading a producer's ini text (a viewer, an exporter):
+//
+//   TKwIniFile ini;
+//   ini.LoadFromBytes(data, TKwIniFormat::Payload);
+//   for (size_t i = 0; i < ini.Root().KeyCount(); ++i) {        // every section
+//     const TKwIniKey& section = ini.Root().Key(i);
+//     for (size_t v = 0; v < section.ValueCount(); ++v)
+//       Show(section.Value(v).Name, section.Value(v).Text);      // in file order
+//   }
+//   if (const TKwIniKey* stack = ini.FindKey(u"\\CallStack"))    // "[CallStack\0]" ...
+//     for (size_t i = 0; i < stack->KeyCount(); ++i) {
+//       const TKwIniValue* file = stack->Key(i).FindValue(u"FileName");  // nullptr: missing
+//       ...
+//     }
+//
+// The settings file (read once at start, written once at the end):
+//
+//   TKwIniFile settings(folder + "/settings.ini");
+//   settings.LoadFromFile(&error);         // a missing file is an empty store
+//   settings.OpenKey(u"\\Section", true);  // now current; relative paths start here
+//   settings.WriteInteger(u"Value", 5);
+//   settings.UpdateFile(&error);           // writes only when something changed
+//
 // Names of keys and values are compared exactly (as file names are on this
 // system). Names given to the writer should hold no line break, no "=" (value
 // names) and no "]" or ";" (key names), and value names should not begin with

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -37,12 +38,16 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// Reads the single line of one accepted connection.
-std::optional<InstanceRequest> ReadRequest(int fd) {
+// All connections of one call together: the event loop is never held longer.
+constexpr int kCallBudgetMs = 50;
+
+// Reads the single line of one accepted connection, waiting no later than limit.
+std::optional<InstanceRequest> ReadRequest(int fd, std::chrono::steady_clock::time_point limit) {
   std::optional<uid_t> peer = PeerUid(fd);
   if (!peer || *peer != ::geteuid()) return std::nullopt;
   std::string line;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineWaitMs);
+  auto deadline =
+      std::min(limit, std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineWaitMs));
   while (line.size() <= kMaxLine) {
     char buffer[kMaxLine + 1];
     ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -158,14 +163,16 @@ void SingleInstance::Listen() {
 std::vector<InstanceRequest> SingleInstance::TakeRequests() {
   std::vector<InstanceRequest> requests;
   if (FListenFd < 0) return requests;
-  // A bounded number per call, so a flood cannot hold the caller.
-  for (int i = 0; i < 16; ++i) {
+  // A bounded number and time per call, so a flood cannot hold the caller; the
+  // rest wait for the next call (the socket stays readable).
+  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallBudgetMs);
+  for (int i = 0; i < 16 && std::chrono::steady_clock::now() < limit; ++i) {
     UniqueFd connection(::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!connection.Valid()) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       break;
     }
-    if (auto r = ReadRequest(connection.Get())) requests.push_back(*r);
+    if (auto r = ReadRequest(connection.Get(), limit)) requests.push_back(*r);
   }
   return requests;
 }

@@ -82,10 +82,11 @@ class SingleInstance {
   int ListenFd() const { return FListenFd; }
   const std::string& ChannelProblem() const { return FChannelProblem; }
 
-  // Accepts every waiting connection and returns the requests they carried,
-  // in arrival order. Connections from other users, and anything that is not
-  // exactly one known request line, are closed without effect. Waits at most
-  // a few milliseconds for a connection's line.
+  // Accepts waiting connections and returns the requests they carried, in
+  // arrival order. Connections from other users, and anything that is not
+  // exactly one known request line, are closed without effect. Takes at most
+  // about 50 ms (20 ms for one connection's line); connections left over stay
+  // for the next call.
   std::vector<InstanceRequest> TakeRequests();
 
   // Sends a request to the instance that holds the lock, waiting up to

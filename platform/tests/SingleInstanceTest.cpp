@@ -163,10 +163,18 @@ TEST(SingleInstance, AnythingButOneKnownRequestLineIsIgnored) {
   address.sun_family = AF_UNIX;
   std::strcpy(address.sun_path, first.SocketPath().c_str());
   ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // Many idle connections: one call still returns within its budget.
+  std::vector<int> idlers;
+  for (int i = 0; i < 8; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    idlers.push_back(fd);
+  }
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(first.TakeRequests().empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
   ::close(idle);
+  for (int fd : idlers) ::close(fd);
 }
 
 TEST(SingleInstance, SendingWithoutARunningInstanceFailsQuickly) {

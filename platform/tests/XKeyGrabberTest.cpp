@@ -30,7 +30,11 @@ class PrivateXServer {
  public:
   PrivateXServer() {
     if (::access("/usr/bin/Xvfb", X_OK) != 0) return;
-    for (int n = 150; n < 250; ++n) {
+    // Tests run side by side: start from a number of our own, and take a
+    // display only when our own server is the one that came up on it.
+    const int first = 150 + static_cast<int>(::getpid() % 100);
+    for (int i = 0; i < 100; ++i) {
+      int n = first + i;
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
@@ -41,8 +45,18 @@ class PrivateXServer {
                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
       }
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+      bool exited = false;
+      for (int t = 0; t < 100 && !exited && !std::filesystem::exists(socket); ++t) {
         std::this_thread::sleep_for(50ms);
+        exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+      }
+      // A server that lost the number to another one ends soon after.
+      std::this_thread::sleep_for(100ms);
+      if (!exited) exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+      if (exited) {
+        pid_ = -1;  // another server took the number first
+        continue;
+      }
       if (std::filesystem::exists(socket)) return;
       Stop();
     }
@@ -101,9 +115,12 @@ class FakeKeyboard {
   ::Display* display_ = nullptr;
 };
 
-std::vector<int> WaitForPresses(XKeyGrabber& g, size_t count) {
+// Waits until count presses came, or the time is up (a short time where none
+// should come).
+std::vector<int> WaitForPresses(XKeyGrabber& g, size_t count,
+                                std::chrono::milliseconds limit = 5000ms) {
   std::vector<int> all;
-  auto until = std::chrono::steady_clock::now() + 5s;
+  auto until = std::chrono::steady_clock::now() + limit;
   while (all.size() < count && std::chrono::steady_clock::now() < until) {
     pollfd p{g.Fd(), POLLIN, 0};
     ::poll(&p, 1, 50);
@@ -157,11 +174,11 @@ TEST_F(XKeyGrabberTest, APressReachesTheGrabberOnceWithOrWithoutCapsLock) {
   keyboard.Chord({kCapsLock});
 
   keyboard.Chord({kControlL, kR});  // other modifiers: not the hotkey
-  EXPECT_TRUE(WaitForPresses(grabber, 1).empty());
+  EXPECT_TRUE(WaitForPresses(grabber, 1, 400ms).empty());
 
   grabber.Ungrab(restore);
   keyboard.Chord({kControlL, kAltL, kR});
-  EXPECT_TRUE(WaitForPresses(grabber, 1).empty());
+  EXPECT_TRUE(WaitForPresses(grabber, 1, 400ms).empty());
 }
 
 TEST(XKeyGrabber, UnavailableWithoutADisplayOrUnderWayland) {
