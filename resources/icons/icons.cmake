@@ -1,0 +1,17 @@
+# ostro_icons: the PNG pictures of this folder compiled into the program, read
+# with resources/icons/Icons.h (Qt-free, so exporters can write them too).
+set(_icons_dir ${CMAKE_CURRENT_LIST_DIR})
+add_library(ostro_icons STATIC ${_icons_dir}/Icons.cpp)
+target_include_directories(ostro_icons PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(ostro_icons PUBLIC ostro_platform)
+set(_icon_pairs)
+foreach(_list subtypes views bookmarks)
+  file(GLOB _pngs CONFIGURE_DEPENDS ${_icons_dir}/${_list}/*.png)
+  foreach(_png IN LISTS _pngs)
+    get_filename_component(_stem ${_png} NAME_WE)
+    list(APPEND _icon_pairs "ICONS/${_list}/${_stem}" ${_png})
+  endforeach()
+endforeach()
+if(_icon_pairs)
+  ostro_add_resources(ostro_icons ${_icon_pairs})
+endif()
