@@ -12,6 +12,7 @@
 // dispatch did before the failing step stays done.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -268,6 +269,7 @@ class TZRKMainLogConsole : public QMainWindow {
   std::unordered_map<uint64_t, QTreeWidgetItem*> FThreadItems;
   QPointer<QProgressDialog> FProgress;
   qint64 FLastProgressPaint = 0;
+  QElapsedTimer FProgressClock;
 
   TZRKConsoleActions* FActions = nullptr;
   TZRKDockManager* FDockManager = nullptr;

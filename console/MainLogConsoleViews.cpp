@@ -310,7 +310,8 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   FProgress->setMinimumDuration(300);
   FProgress->setAutoClose(false);
   FProgress->setAutoReset(false);
-  FLastProgressPaint = 0;
+  FLastProgressPaint = -1;
+  FProgressClock.start();
   UpdateCommandStates();
   // The pages and panels are drawn once the file is in; meanwhile only the
   // progress repaints.
@@ -339,11 +340,10 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
 }
 
 void TZRKMainLogConsole::LoadingProgress(int count, int index) {
-  // Repaint and answer the user a few dozen times a second, not per message.
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
-  const qint64 now = clock.elapsed();
-  if (now - FLastProgressPaint < 80 && index + 1 < count) return;
+  // Repaint and answer the user about ten times a second, not per message
+  // (and right at the start, so that Cancel is there at once).
+  const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
+  if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
   FLastProgressPaint = now;
   if (FProgress) {
     FProgress->setRange(0, std::max(count, 1));
