@@ -242,3 +242,11 @@ class TKwIniFile {
 // Parses decimal (optional sign) or hexadecimal ("0x"/"$") integer text;
 // nothing when it is not a number or does not fit.
 std::optional<int64_t> KwParseIniInteger(std::u16string_view text);
+
+// Whether bytes are an ini document as producers write one, strictly: they
+// decode (UTF-8, or the encoding of their byte-order mark) and hold no NUL;
+// every line that is not empty, blank or a ";" comment either opens a key
+// ("[" with a "]" before any ";") or is a value (holds "="). Readers that must
+// tell such a document from other data ask this before LoadFromBytes; why
+// gets the first fault ("Line 3 opens a key without \"]\"").
+bool KwIsIniDocument(std::string_view bytes, std::string* why = nullptr);

@@ -67,7 +67,7 @@ bool TokenIs(std::u16string_view token, std::u16string_view name) {
 void AppendToken(std::u16string& out, std::u16string_view token, const TZRKLogMessage& m) {
   if (TokenIs(token, u"datetime")) {
     // The producer's one fixed regional form, which the console reads back.
-    if (std::isfinite(m.DateTimeSent())) out += ostro::regional::FormatDateTime(m.DateTimeSent());
+    out += ostro::regional::FormatDateTime(m.DateTimeSent());
   } else if (TokenIs(token, u"processid")) {
     AppendHex8(out, m.ProcessId());
   } else if (TokenIs(token, u"threadid")) {

@@ -401,3 +401,28 @@ TEST_F(IniFileFolder, UnreadableAndUnwritableFilesAreReportedNotThrown) {
 }
 
 }  // namespace
+
+TEST(KwIsIniDocument, TellsAProducersDocumentFromOtherData) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // empty: a document
+  } cases[] = {
+      {"keys, paths, values, comments", "; made by hand\r\n[A\\B]\r\nx=1\r\n\r\n[C]\ny=\n", ""},
+      {"values before the first key", "x=1\n[K]\n", ""},
+      {"UTF-16 with its mark", std::string("\xFF\xFE[\0K\0]\0", 8), ""},
+      {"invalid UTF-8", "[K]\na=\xC3(\n", "The text is not valid UTF-8"},
+      {"odd UTF-16", std::string("\xFF\xFE[\0K", 5), "The UTF-16 text ends in half a character"},
+      {"unpaired surrogate", std::string("\xFF\xFE\x00\xD8", 4),
+       "The UTF-16 text holds an unpaired surrogate"},
+      {"NUL", std::string("[K]\na=1\0\n", 9), "Line 2 holds a NUL character"},
+      {"key without bracket", "[K]\na=1\n[Open\n", "Line 3 opens a key without \"]\""},
+      {"bracket only after the comment", "[a;b]\n", "Line 1 opens a key without \"]\""},
+      {"line without =", "[K]\njust text\n", "Line 2 is neither a key nor a value"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_EQ(KwIsIniDocument(c.bytes, &why), c.why.empty()) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
+  }
+}

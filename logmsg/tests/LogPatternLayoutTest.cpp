@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/Utf.h"
 #include "logmsg/LogBinaryLayout.h"
 #include "logmsg/LogException.h"
@@ -108,6 +110,10 @@ TEST(PatternLayout, MidnightLeavesTheTimeOut) {
   EXPECT_EQ(Expand(u"%datetime", m), "2023-12-31\r\n");
   m.SetDateTimeSent(LocalDays(2023, 12, 31, 0, 0, 1));
   EXPECT_EQ(Expand(u"%datetime", m), "2023-12-31 00:00:01\r\n");
+  m.SetDateTimeSent(std::nan(""));
+  EXPECT_EQ(Expand(u"%datetime", m), "invalid date\r\n");
+  m.SetDateTimeSent(1e300);
+  EXPECT_EQ(Expand(u"%datetime", m), "invalid date\r\n");
 }
 
 TEST(PatternLayout, BytesAreUtf16LittleEndianWithoutMark) {
