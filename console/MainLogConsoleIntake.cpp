@@ -274,6 +274,8 @@ void TZRKMainLogConsole::UpdateViewer(TZRKLogMessage* message) {
   // viewer that fails says so inside the panel.
   contViewers->UpdateViewer(message);
   const bool shows = contViewers->CurrentViewer() || !contViewers->ErrorText().isEmpty();
+  FNoViewer->setText(message ? QStringLiteral("No viewer for this kind of message")
+                             : QStringLiteral("Select a message to see its data here"));
   FViewerStack->setCurrentWidget(shows ? static_cast<QWidget*>(contViewers) : FNoViewer);
 }
 

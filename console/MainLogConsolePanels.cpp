@@ -198,7 +198,7 @@ void TZRKMainLogConsole::CreatePanels() {
 
   // The viewer container, with a note in its place while it shows no form.
   FViewerStack = new QStackedWidget;
-  FNoViewer = new QLabel(QStringLiteral("No viewer for the selected message"));
+  FNoViewer = new QLabel(QStringLiteral("Select a message to see its data here"));
   FNoViewer->setAlignment(Qt::AlignCenter);
   FNoViewer->setEnabled(false);
   FViewerStack->addWidget(FNoViewer);
