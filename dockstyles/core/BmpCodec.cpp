@@ -8,9 +8,13 @@
 namespace ostro::dockstyles {
 namespace {
 
-[[noreturn]] void Invalid(const char* why) { throw EZRKDockStyles(std::string("Invalid bitmap: ") + why); }
+[[noreturn]] void Invalid(const char* why) {
+  throw EZRKDockStyles(std::string("Invalid bitmap: ") + why);
+}
 
-uint32_t Le16(const uint8_t* p) { return p[0] | (uint32_t{p[1]} << 8); }
+uint32_t Le16(const uint8_t* p) {
+  return p[0] | (uint32_t{p[1]} << 8);
+}
 uint32_t Le32(const uint8_t* p) {
   return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -121,7 +125,8 @@ TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
   }
 
   const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
-  if (dataOffset > size || (size - dataOffset) / (stride ? stride : 1) < static_cast<uint64_t>(height) ||
+  if (dataOffset > size ||
+      (size - dataOffset) / (stride ? stride : 1) < static_cast<uint64_t>(height) ||
       stride * height > size - dataOffset)
     Invalid("truncated");
 
@@ -134,9 +139,15 @@ TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
     for (int64_t x = 0; x < width; ++x) {
       uint32_t px;
       switch (bpp) {
-        case 1: px = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
-        case 4: px = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]; break;
-        case 8: px = palette[src[x]]; break;
+        case 1:
+          px = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+          break;
+        case 4:
+          px = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+          break;
+        case 8:
+          px = palette[src[x]];
+          break;
         case 16: {
           const uint32_t v = Le16(src + 2 * x);
           if (masks)

@@ -22,7 +22,9 @@ TZRKRasterCanvas::TZRKRasterCanvas(TZRKBuffer& buffer, int32_t originX, int32_t 
   buffer.FSelected = true;
 }
 
-TZRKRasterCanvas::~TZRKRasterCanvas() { FBuffer.FSelected = false; }
+TZRKRasterCanvas::~TZRKRasterCanvas() {
+  FBuffer.FSelected = false;
+}
 
 TZRKStyleRect TZRKRasterCanvas::Target(const TZRKStyleRect& r) const {
   return r.Offset(-FOriginX, -FOriginY).Intersected(FBuffer.Bounds());
@@ -81,7 +83,9 @@ void TZRKRasterCanvas::DrawBuffer(const TZRKStyleRect& d, const TZRKBuffer& src,
   }
 }
 
-void TZRKRasterCanvas::Clear(const TZRKStyleRect& r) { FillPixel(r, 0, pmCopy); }
+void TZRKRasterCanvas::Clear(const TZRKStyleRect& r) {
+  FillPixel(r, 0, pmCopy);
+}
 
 namespace ostro::dockstyles {
 namespace {
@@ -101,7 +105,8 @@ std::vector<TBufferedDraw>& DrawStack() {
 }  // namespace
 
 TZRKCanvas& BeginDraw(TZRKCanvas& target, const TZRKStyleRect& r) {
-  TBufferedDraw d{&target, r, std::make_unique<TZRKBuffer>(bf24bit, r.Width(), r.Height()), nullptr};
+  TBufferedDraw d{&target, r, std::make_unique<TZRKBuffer>(bf24bit, r.Width(), r.Height()),
+                  nullptr};
   d.Canvas = std::make_unique<TZRKRasterCanvas>(*d.Buffer, r.Left, r.Top);
   DrawStack().push_back(std::move(d));
   return *DrawStack().back().Canvas;

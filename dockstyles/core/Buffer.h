@@ -20,6 +20,8 @@ class TZRKBuffer {
   explicit TZRKBuffer(TZRKBufferFormat format = bf32bit, int32_t width = 0, int32_t height = 0);
   TZRKBuffer(const TZRKBuffer&) = delete;
   TZRKBuffer& operator=(const TZRKBuffer&) = delete;
+  TZRKBuffer(TZRKBuffer&&) = default;
+  TZRKBuffer& operator=(TZRKBuffer&&) = default;
 
   TZRKBufferFormat Format() const { return FFormat; }
   int32_t Width() const { return FWidth; }

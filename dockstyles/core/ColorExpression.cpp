@@ -185,10 +185,15 @@ class TExpressionParser {
         Put32(FCode, static_cast<uint32_t>(n));
         return;
       }
-      case ikAccent: FCode.push_back(opAccent); return;
-      case ikAccentText: FCode.push_back(opAccentText); return;
+      case ikAccent:
+        FCode.push_back(opAccent);
+        return;
+      case ikAccentText:
+        FCode.push_back(opAccentText);
+        return;
       case ikNoScale:
-      case ikElemPart: TZRKValueParser::Fail();
+      case ikElemPart:
+        TZRKValueParser::Fail();
     }
   }
 
@@ -257,7 +262,8 @@ bool WriteExpression(TCodeReader& in, TZRKColorFormat options, int depth, std::u
       out += op == opHighlight ? u"Highlight(" : u"Shadow(";
       uint32_t n;
       if (!WriteExpression(in, options, depth + 1, out) || !in.Int(n)) return false;
-      if (static_cast<int32_t>(n) != 10) out += u", " + U16(std::to_string(static_cast<int32_t>(n)));
+      if (static_cast<int32_t>(n) != 10)
+        out += u", " + U16(std::to_string(static_cast<int32_t>(n)));
       out += u')';
       return true;
     }
@@ -270,9 +276,14 @@ bool WriteExpression(TCodeReader& in, TZRKColorFormat options, int depth, std::u
       out += u", " + U16(std::to_string(static_cast<int32_t>(n))) + u")";
       return true;
     }
-    case opAccent: out += u"Accent"; return true;
-    case opAccentText: out += u"AccentText"; return true;
-    default: return false;
+    case opAccent:
+      out += u"Accent";
+      return true;
+    case opAccentText:
+      out += u"AccentText";
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -285,7 +296,8 @@ bool Evaluate(TCodeReader& in, int depth, TZRKColorValue& out) {
   if (depth > ColorExpressionMaxDepth || !in.Byte(op)) return false;
   const TZRKStyleServices& services = StyleServices();
   switch (op) {
-    case opLiteral: return in.Int(out);
+    case opLiteral:
+      return in.Int(out);
     case opStyleColor:
     case opStyleFont: {
       uint8_t ord;
@@ -321,14 +333,19 @@ bool Evaluate(TCodeReader& in, int depth, TZRKColorValue& out) {
       const double w = std::clamp(static_cast<int32_t>(n) / 100.0, 0.0, 1.0);
       out = 0;
       for (int i = 0; i < 4; ++i)
-        out |= uint32_t{BlendByte(static_cast<uint8_t>(a >> (8 * i)), static_cast<uint8_t>(b >> (8 * i)),
-                                  w)}
+        out |= uint32_t{BlendByte(static_cast<uint8_t>(a >> (8 * i)),
+                                  static_cast<uint8_t>(b >> (8 * i)), w)}
                << (8 * i);
       return true;
     }
-    case opAccent: out = AccentColor(); return true;
-    case opAccentText: out = AccentTextColor(); return true;
-    default: return false;
+    case opAccent:
+      out = AccentColor();
+      return true;
+    case opAccentText:
+      out = AccentTextColor();
+      return true;
+    default:
+      return false;
   }
 }
 

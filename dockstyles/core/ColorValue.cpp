@@ -13,9 +13,13 @@ void TZRKColor::SetAs(TZRKColorValue color) {
   FByteCode.clear();
 }
 
-void TZRKColor::SetAsStyleColor(int ordinal) { FByteCode = {2, static_cast<uint8_t>(ordinal)}; }
+void TZRKColor::SetAsStyleColor(int ordinal) {
+  FByteCode = {2, static_cast<uint8_t>(ordinal)};
+}
 
-void TZRKColor::SetAsStyleFont(int ordinal) { FByteCode = {3, static_cast<uint8_t>(ordinal)}; }
+void TZRKColor::SetAsStyleFont(int ordinal) {
+  FByteCode = {3, static_cast<uint8_t>(ordinal)};
+}
 
 void TZRKColor::SetAsElementColor(int group, int32_t part, int colorKind) {
   const auto p = static_cast<uint32_t>(part);
@@ -33,7 +37,9 @@ TZRKColorValue TZRKColor::Value() const {
   return EvaluateColorExpression(FByteCode);
 }
 
-TZRKColorValue TZRKColor::RgbValue() const { return StyleServices().ResolveSystemColor(Value()); }
+TZRKColorValue TZRKColor::RgbValue() const {
+  return StyleServices().ResolveSystemColor(Value());
+}
 
 bool TZRKColor::IsSimple(TZRKColorValue& color) const {
   if (FByteCode.empty()) {
@@ -54,8 +60,9 @@ bool TZRKColor::IsEqualTo(const TZRKColor& other) const {
 
 std::u16string TZRKColor::GetAsString(TZRKColorFormat options) const {
   if (FByteCode.empty()) {
-    TZRKByteCode literal{kOpLiteral, static_cast<uint8_t>(FSimple), static_cast<uint8_t>(FSimple >> 8),
-                         static_cast<uint8_t>(FSimple >> 16), static_cast<uint8_t>(FSimple >> 24)};
+    TZRKByteCode literal{kOpLiteral, static_cast<uint8_t>(FSimple),
+                         static_cast<uint8_t>(FSimple >> 8), static_cast<uint8_t>(FSimple >> 16),
+                         static_cast<uint8_t>(FSimple >> 24)};
     return ColorExpressionText(literal, options);
   }
   return ColorExpressionText(FByteCode, options);

@@ -5,7 +5,8 @@
 #include "dockstyles/core/DockStyle.h"
 
 namespace {
-#define ZRK_E(cls, name) {#name, &cls::Class}
+#define ZRK_E(cls, name) \
+  { #name, &cls::Class }
 const TZRKElemRef kElems[] = {
     ZRK_E(TZRKSiteBackElem, SiteBack),
     ZRK_E(TZRKLeftPinAreaElem, LeftPinArea),
@@ -54,20 +55,28 @@ bool TZRKDockElems::Ready() const {
 
 TZRKPinAreaBase* TZRKDockElems::GetPinArea(TZRKSiteSide side) const {
   switch (side) {
-    case TZRKSiteSide::ssLeft: return LeftPinArea();
-    case TZRKSiteSide::ssTop: return TopPinArea();
-    case TZRKSiteSide::ssRight: return RightPinArea();
-    case TZRKSiteSide::ssBottom: return BottomPinArea();
+    case TZRKSiteSide::ssLeft:
+      return LeftPinArea();
+    case TZRKSiteSide::ssTop:
+      return TopPinArea();
+    case TZRKSiteSide::ssRight:
+      return RightPinArea();
+    case TZRKSiteSide::ssBottom:
+      return BottomPinArea();
   }
   return nullptr;
 }
 
 TZRKPinPanelBase* TZRKDockElems::GetPinPanel(TZRKSiteSide side) const {
   switch (side) {
-    case TZRKSiteSide::ssLeft: return LeftPinPanel();
-    case TZRKSiteSide::ssTop: return TopPinPanel();
-    case TZRKSiteSide::ssRight: return RightPinPanel();
-    case TZRKSiteSide::ssBottom: return BottomPinPanel();
+    case TZRKSiteSide::ssLeft:
+      return LeftPinPanel();
+    case TZRKSiteSide::ssTop:
+      return TopPinPanel();
+    case TZRKSiteSide::ssRight:
+      return RightPinPanel();
+    case TZRKSiteSide::ssBottom:
+      return BottomPinPanel();
   }
   return nullptr;
 }
@@ -86,10 +95,14 @@ TZRKTabedAreaBtnBase* TZRKDockElems::GetTabedAreaButton(bool isDocHost) const {
 
 TZRKHotspotBase* TZRKDockElems::GetHotSpot(TZRKHotSpotKind kind, bool needBigCross) const {
   switch (kind) {
-    case TZRKHotSpotKind::hsLeft: return LeftHotspot();
-    case TZRKHotSpotKind::hsTop: return TopHotspot();
-    case TZRKHotSpotKind::hsRight: return RightHotspot();
-    case TZRKHotSpotKind::hsBottom: return BottomHotspot();
+    case TZRKHotSpotKind::hsLeft:
+      return LeftHotspot();
+    case TZRKHotSpotKind::hsTop:
+      return TopHotspot();
+    case TZRKHotSpotKind::hsRight:
+      return RightHotspot();
+    case TZRKHotSpotKind::hsBottom:
+      return BottomHotspot();
     case TZRKHotSpotKind::hsCenter:
       return needBigCross ? static_cast<TZRKHotspotBase*>(BigCross()) : SmallCross();
   }
@@ -98,17 +111,23 @@ TZRKHotspotBase* TZRKDockElems::GetHotSpot(TZRKHotSpotKind kind, bool needBigCro
 
 TZRKFloatFrameBase* TZRKDockElems::GetForm(TZRKFloatFormKind kind) const {
   switch (kind) {
-    case TZRKFloatFormKind::ffPanel: return PanelForm();
-    case TZRKFloatFormKind::ffGroup: return GroupForm();
-    case TZRKFloatFormKind::ffDoc: return DocForm();
+    case TZRKFloatFormKind::ffPanel:
+      return PanelForm();
+    case TZRKFloatFormKind::ffGroup:
+      return GroupForm();
+    case TZRKFloatFormKind::ffDoc:
+      return DocForm();
   }
   return nullptr;
 }
 
 TZRKFrameBtnBase* TZRKDockElems::GetFormButton(TZRKFloatFormKind kind) const {
   switch (kind) {
-    case TZRKFloatFormKind::ffGroup: return GroupFormButton();
-    case TZRKFloatFormKind::ffDoc: return DocFormButton();
-    default: return nullptr;
+    case TZRKFloatFormKind::ffGroup:
+      return GroupFormButton();
+    case TZRKFloatFormKind::ffDoc:
+      return DocFormButton();
+    default:
+      return nullptr;
   }
 }

@@ -51,8 +51,10 @@ class TZRKDockElems : public TZRKElemSet {
     eCount
   };
 
-#define ZRK_ELEM_PROP(cls, name) \
-  cls* name() const { return static_cast<cls*>(Elem(e##name)); }
+#define ZRK_ELEM_PROP(cls, name)             \
+  cls* name() const {                        \
+    return static_cast<cls*>(Elem(e##name)); \
+  }
   ZRK_ELEM_PROP(TZRKSiteBackElem, SiteBack)
   ZRK_ELEM_PROP(TZRKLeftPinAreaElem, LeftPinArea)
   ZRK_ELEM_PROP(TZRKTopPinAreaElem, TopPinArea)

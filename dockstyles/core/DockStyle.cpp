@@ -164,7 +164,9 @@ void TZRKDockStyle::SetBitmap(const TZRKBitmap& bitmap) {
   FState |= dssBitmapChanged;
 }
 
-const TZRKBuffer& TZRKDockStyle::GetMaster() { return FMaster; }
+const TZRKBuffer& TZRKDockStyle::GetMaster() {
+  return FMaster;
+}
 
 void TZRKDockStyle::RebuildMaster() {
   FMaster.Resize(FBitmap.Width, FBitmap.Height);

@@ -24,14 +24,17 @@ const TZRKBuiltinStyle kBuiltins[] = {
 };
 }  // namespace
 
-std::span<const TZRKBuiltinStyle> BuiltinStyles() { return kBuiltins; }
+std::span<const TZRKBuiltinStyle> BuiltinStyles() {
+  return kBuiltins;
+}
 }  // namespace ostro::dockstyles
 
 TZRKDockStyles& DockStyles() {
   static TZRKDockStyles styles;
   static const bool started = [] {
     styles.DefineElements(TZRKDockElems::Class);
-    for (const TZRKBuiltinStyle& b : BuiltinStyles()) styles.Register(b.Name, b.ResName, b.IsDefault);
+    for (const TZRKBuiltinStyle& b : BuiltinStyles())
+      styles.Register(b.Name, b.ResName, b.IsDefault);
     return true;
   }();
   (void)started;
@@ -117,8 +120,8 @@ TZRKDockStyle* TZRKDockStyles::AddLazy(std::u16string name, TZRKStyleSource* sou
 }
 
 void TZRKDockStyles::Delete(TZRKDockStyle* style) {
-  auto it = std::find_if(FStyles.begin(), FStyles.end(),
-                         [&](const auto& s) { return s.get() == style; });
+  auto it =
+      std::find_if(FStyles.begin(), FStyles.end(), [&](const auto& s) { return s.get() == style; });
   if (it == FStyles.end()) return;
   if (FDefault == style) FDefault = nullptr;
   // Sets bound to the style go over to the default style where there is one.

@@ -53,5 +53,9 @@ inline constexpr TZRKFrameBtnState fbsActive = 1, fbsPinned = 2, fbsMaximized = 
 // Kinds of tab-strip and caption buttons as bit sets.
 using TZRKTabBtnKinds = uint8_t;
 using TZRKPanelBtnKinds = uint8_t;
-inline constexpr uint8_t KindBit(TZRKTabBtnKind k) { return uint8_t(1u << static_cast<int>(k)); }
-inline constexpr uint8_t KindBit(TZRKPanelBtnKind k) { return uint8_t(1u << static_cast<int>(k)); }
+inline constexpr uint8_t KindBit(TZRKTabBtnKind k) {
+  return uint8_t(1u << static_cast<int>(k));
+}
+inline constexpr uint8_t KindBit(TZRKPanelBtnKind k) {
+  return uint8_t(1u << static_cast<int>(k));
+}

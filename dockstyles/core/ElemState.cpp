@@ -22,7 +22,9 @@ TZRKElemState::TZRKElemState(TZRKStyleElem& elem)
 
 TZRKElemState::~TZRKElemState() = default;
 
-TZRKDockStyle& TZRKElemState::Style() const { return FElem.Style(); }
+TZRKDockStyle& TZRKElemState::Style() const {
+  return FElem.Style();
+}
 
 TZRKStateLayer* TZRKElemState::Layers(int index) const {
   if (index < 0 || index >= LayerCount()) throw EZRKDockStyles(ListIndexText(index));
@@ -34,7 +36,9 @@ TZRKStateLayer* TZRKElemState::Add(const TZRKLayerClass& cls) {
   return FLayers.back().get();
 }
 
-void TZRKElemState::Clear() { FLayers.clear(); }
+void TZRKElemState::Clear() {
+  FLayers.clear();
+}
 
 void TZRKElemState::MoveLayer(int from, int to) {
   if (from == to) return;
@@ -176,8 +180,7 @@ TZRKStateLayer* TZRKElemState::ReadLayer(const IZRKXmlNodePtr& node) {
   const TZRKLayerClass& cls = GetLayerClass(node->GetAttr(kLayerType));
   TZRKStateLayer* layer = Add(cls);
   try {
-    TXmlUtils::ReadProps(*layer, node,
-                         [](std::u16string_view name) { return name == kLayerType; });
+    TXmlUtils::ReadProps(*layer, node, [](std::u16string_view name) { return name == kLayerType; });
   } catch (...) {
     FLayers.pop_back();
     throw;

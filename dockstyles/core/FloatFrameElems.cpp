@@ -10,16 +10,21 @@ const TZRKEnumInfo kBorderKindEnum{"TZRKFloatBorderKind", kBorderNames};
 namespace float_frame {
 using E = TZRKFloatFrameBase;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(InactiveFrame), ZRK_P_STATE(ActiveFrame), ZRK_P_MARGINS(FrameContent),
-    ZRK_P_STATE(InactiveGlow),  ZRK_P_STATE(ActiveGlow),  ZRK_P_MARGINS(GlowContent),
-    ZRK_P_ENUM(BorderKind, kBorderKindEnum), ZRK_P_STATE(WindowRegion),
+    ZRK_P_STATE(InactiveFrame),
+    ZRK_P_STATE(ActiveFrame),
+    ZRK_P_MARGINS(FrameContent),
+    ZRK_P_STATE(InactiveGlow),
+    ZRK_P_STATE(ActiveGlow),
+    ZRK_P_MARGINS(GlowContent),
+    ZRK_P_ENUM(BorderKind, kBorderKindEnum),
+    ZRK_P_STATE(WindowRegion),
 };
 }  // namespace float_frame
 namespace caption_frame {
 using E = TZRKCaptionFrameBase;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_MARGINS(CaptionMargins), ZRK_P_STATE(InactiveCaption), ZRK_P_COLOR(InactiveTextColor),
-    ZRK_P_STATE(InactiveFiller),   ZRK_P_STATE(ActiveCaption),   ZRK_P_COLOR(ActiveTextColor),
+    ZRK_P_MARGINS(CaptionMargins), ZRK_P_STATE(InactiveCaption),  ZRK_P_COLOR(InactiveTextColor),
+    ZRK_P_STATE(InactiveFiller),   ZRK_P_STATE(ActiveCaption),    ZRK_P_COLOR(ActiveTextColor),
     ZRK_P_STATE(ActiveFiller),     ZRK_P_MARGINS(CaptionContent), ZRK_P_MARGINS(FillerMargins),
     ZRK_P_BOOL(ShowHeaderImage),
 };
@@ -32,8 +37,8 @@ const TZRKClassInfo TZRKCaptionFrameBase::Info("TZRKCaptionFrameBase", &TZRKFloa
 ZRK_DEFINE_LEAF(TZRKGroupFormElem, &TZRKCaptionFrameBase::Info, std::span<const TZRKPropInfo>())
 ZRK_DEFINE_LEAF(TZRKDocFormElem, &TZRKCaptionFrameBase::Info, std::span<const TZRKPropInfo>())
 
-void TZRKFloatFrameBase::GetAreas(int dpi, const TZRKStyleRect& r, int32_t,
-                                  TZRKStyleRect& caption, TZRKStyleRect& frameContent) const {
+void TZRKFloatFrameBase::GetAreas(int dpi, const TZRKStyleRect& r, int32_t, TZRKStyleRect& caption,
+                                  TZRKStyleRect& frameContent) const {
   caption = {};
   frameContent = FrameContent()->AdjustRect(dpi, r);
 }

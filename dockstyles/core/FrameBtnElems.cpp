@@ -7,11 +7,12 @@ constexpr const char* kAlignNames[] = {"vaTop", "vaCenter", "vaBottom"};
 const TZRKEnumInfo kVertAlignEnum{"TZRKVertAlign", kAlignNames};
 
 using E = TZRKFrameBtnBase;
-#define ZRK_P_BUTTON(Kind, k)                                                  \
+#define ZRK_P_BUTTON(Kind, k)                                                   \
   {"Inactive" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsInactive}, \
       {"Active" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsActive}, \
-      {"Hot" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsHot},       \
-      {"Down" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsDown}
+      {"Hot" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsHot}, {     \
+    "Down" #Kind, pkState, E::pFirstButtonState + E::k * 4 + E::bsDown          \
+  }
 const TZRKPropInfo kProps[] = {
     ZRK_P_STATE(GroupBack),
     ZRK_P_ENUM(GroupVertAlign, kVertAlignEnum),
@@ -62,9 +63,14 @@ void TZRKFrameBtnBase::GetAreas(int dpi, const TZRKStyleRect& parent, TZRKPanelB
       GroupContent()->UnadjustSize(dpi, {ClampInt32(rowWidth), n ? box.Height : 0});
   int64_t top = parent.Top;
   switch (GroupVertAlign()) {
-    case TZRKVertAlign::vaCenter: top += (int64_t{parent.Height()} - group.Height) / 2; break;
-    case TZRKVertAlign::vaBottom: top = int64_t{parent.Bottom} - group.Height; break;
-    default: break;
+    case TZRKVertAlign::vaCenter:
+      top += (int64_t{parent.Height()} - group.Height) / 2;
+      break;
+    case TZRKVertAlign::vaBottom:
+      top = int64_t{parent.Bottom} - group.Height;
+      break;
+    default:
+      break;
   }
   data.Group = {ClampInt32(int64_t{parent.Right} - group.Width), ClampInt32(top), parent.Right,
                 ClampInt32(top + group.Height)};
@@ -89,14 +95,22 @@ TZRKElemState* TZRKFrameBtnBase::GetStates(TZRKPanelBtnKind kind, const TZRKFram
                                            TZRKFrameBtnState state) const {
   TBtnKind k = bkMenu;
   switch (kind) {
-    case TZRKPanelBtnKind::pbMenu: k = bkMenu; break;
-    case TZRKPanelBtnKind::pbPin: k = (state & fbsPinned) ? bkUnpin : bkPin; break;
-    case TZRKPanelBtnKind::pbMaximize: k = (state & fbsMaximized) ? bkRestore : bkMaximize; break;
-    case TZRKPanelBtnKind::pbClose: k = bkClose; break;
+    case TZRKPanelBtnKind::pbMenu:
+      k = bkMenu;
+      break;
+    case TZRKPanelBtnKind::pbPin:
+      k = (state & fbsPinned) ? bkUnpin : bkPin;
+      break;
+    case TZRKPanelBtnKind::pbMaximize:
+      k = (state & fbsMaximized) ? bkRestore : bkMaximize;
+      break;
+    case TZRKPanelBtnKind::pbClose:
+      k = bkClose;
+      break;
   }
   const bool hot = data.Hot == static_cast<int>(kind);
-  const TBtnState s = hot && data.HotDown ? bsDown
-                      : hot              ? bsHot
+  const TBtnState s = hot && data.HotDown   ? bsDown
+                      : hot                 ? bsHot
                       : (state & fbsActive) ? bsActive
                                             : bsInactive;
   return ButtonState(k, s);

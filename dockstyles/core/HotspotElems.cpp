@@ -8,15 +8,15 @@ const TZRKPropInfo kProps[] = {ZRK_P_INT(Width), ZRK_P_INT(Height), ZRK_P_STATE(
 }  // namespace hotspot
 namespace side_hotspot {
 using E = TZRKSideHotspotBase;
-const TZRKPropInfo kProps[] = {ZRK_P_STATE(Enabled), ZRK_P_STATE(Disabled),
-                               ZRK_P_MARGINS(Content)};
+const TZRKPropInfo kProps[] = {ZRK_P_STATE(Enabled), ZRK_P_STATE(Disabled), ZRK_P_MARGINS(Content)};
 }  // namespace side_hotspot
 namespace cross_hotspot {
 using E = TZRKCrossHotspotBase;
-#define ZRK_P_PART(Part, part)                                              \
-  {"Enabled" #Part, pkState, E::pFirstPart + E::part * 3},                  \
-      {"Disabled" #Part, pkState, E::pFirstPart + E::part * 3 + 1},         \
-      {#Part "Margins", pkDpiMargins, E::pFirstPart + E::part * 3 + 2}
+#define ZRK_P_PART(Part, part)                                        \
+  {"Enabled" #Part, pkState, E::pFirstPart + E::part * 3},            \
+      {"Disabled" #Part, pkState, E::pFirstPart + E::part * 3 + 1}, { \
+#Part "Margins", pkDpiMargins, E::pFirstPart + E::part * 3 + 2    \
+  }
 const TZRKPropInfo kProps[] = {
     ZRK_P_PART(Left, cpLeft),         ZRK_P_PART(Top, cpTop),
     ZRK_P_PART(Right, cpRight),       ZRK_P_PART(Bottom, cpBottom),

@@ -64,7 +64,17 @@ class TZRKCrossHotspotBase : public TZRKHotspotBase {
   // The nine parts of a cross, each with Enabled, Disabled and Margins
   // properties in this order: Left, Top, Right, Bottom, LeftDoc, TopDoc,
   // RightDoc, BottomDoc, Tabs.
-  enum TPart : int { cpLeft, cpTop, cpRight, cpBottom, cpLeftDoc, cpTopDoc, cpRightDoc, cpBottomDoc, cpTabs };
+  enum TPart : int {
+    cpLeft,
+    cpTop,
+    cpRight,
+    cpBottom,
+    cpLeftDoc,
+    cpTopDoc,
+    cpRightDoc,
+    cpBottomDoc,
+    cpTabs
+  };
   enum : int { pFirstPart = TZRKHotspotBase::pCount, pCount = pFirstPart + 27 };
   TZRKElemState* EnabledPart(TPart part) const { return StateAt(pFirstPart + part * 3); }
   TZRKElemState* DisabledPart(TPart part) const { return StateAt(pFirstPart + part * 3 + 1); }

@@ -5,10 +5,10 @@
 namespace {
 using E = TZRKPanelElem;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(InactiveCaption), ZRK_P_COLOR(InactiveTextColor), ZRK_P_STATE(InactiveFiller),
-    ZRK_P_STATE(ActiveCaption),   ZRK_P_COLOR(ActiveTextColor),   ZRK_P_STATE(ActiveFiller),
-    ZRK_P_MARGINS(CaptionContent), ZRK_P_MARGINS(FillerMargins),  ZRK_P_BOOL(ShowHeaderImage),
-    ZRK_P_COLOR(DefaultColor),    ZRK_P_COLOR(DefaultFontColor),
+    ZRK_P_STATE(InactiveCaption),  ZRK_P_COLOR(InactiveTextColor), ZRK_P_STATE(InactiveFiller),
+    ZRK_P_STATE(ActiveCaption),    ZRK_P_COLOR(ActiveTextColor),   ZRK_P_STATE(ActiveFiller),
+    ZRK_P_MARGINS(CaptionContent), ZRK_P_MARGINS(FillerMargins),   ZRK_P_BOOL(ShowHeaderImage),
+    ZRK_P_COLOR(DefaultColor),     ZRK_P_COLOR(DefaultFontColor),
 };
 }  // namespace
 
@@ -27,8 +27,8 @@ void TZRKPanelElem::GetAreas(int dpi, const TZRKStyleRect& r, bool showCaption,
   content.Top = caption.Bottom;
 }
 
-TZRKStyleRect TZRKPanelElem::GetFillerArea(int dpi, const TZRKStyleRect& caption,
-                                           int32_t textRight, int32_t buttonsLeft) const {
+TZRKStyleRect TZRKPanelElem::GetFillerArea(int dpi, const TZRKStyleRect& caption, int32_t textRight,
+                                           int32_t buttonsLeft) const {
   TZRKStyleRect r{std::max(caption.Left, textRight), caption.Top,
                   std::min(caption.Right, buttonsLeft), caption.Bottom};
   if (r.IsEmpty()) return {};

@@ -5,9 +5,9 @@
 namespace pin_area {
 using E = TZRKPinAreaBase;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(Background), ZRK_P_MARGINS(Content),    ZRK_P_STATE(NormalTab),
-    ZRK_P_COLOR(NormalTextColor), ZRK_P_STATE(HotTab),  ZRK_P_COLOR(HotTextColor),
-    ZRK_P_MARGINS(TabContent), ZRK_P_BOOL(ShowTabImage), ZRK_P_STATE(Spacer),
+    ZRK_P_STATE(Background),      ZRK_P_MARGINS(Content),   ZRK_P_STATE(NormalTab),
+    ZRK_P_COLOR(NormalTextColor), ZRK_P_STATE(HotTab),      ZRK_P_COLOR(HotTextColor),
+    ZRK_P_MARGINS(TabContent),    ZRK_P_BOOL(ShowTabImage), ZRK_P_STATE(Spacer),
 };
 }  // namespace pin_area
 namespace pin_area_vert {

@@ -30,7 +30,9 @@ class TZRKPinAreaBase : public TZRKStyleElem {
 
   virtual TZRKSiteSide Side() const = 0;
   // Left and right strips run from top to bottom.
-  bool IsVertical() const { return Side() == TZRKSiteSide::ssLeft || Side() == TZRKSiteSide::ssRight; }
+  bool IsVertical() const {
+    return Side() == TZRKSiteSide::ssLeft || Side() == TZRKSiteSide::ssRight;
+  }
 
   // The strip's thickness for a text height (at least 16): grown by
   // TabContent, then Content, across the strip.

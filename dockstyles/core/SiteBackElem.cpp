@@ -5,10 +5,17 @@
 namespace {
 using E = TZRKSiteBackElem;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(Normal),         ZRK_P_MARGINS(NormalContent), ZRK_P_STATE(Floating),
-    ZRK_P_MARGINS(FloatingContent), ZRK_P_STATE(Doc),          ZRK_P_MARGINS(DocContent),
-    ZRK_P_BOOL(DragContent),     ZRK_P_BOOL(AnimateDragRect),  ZRK_P_BOOL(AnimateHotSpots),
-    ZRK_P_COLOR(DragRectBack),   ZRK_P_COLOR(DragRectBorder),
+    ZRK_P_STATE(Normal),
+    ZRK_P_MARGINS(NormalContent),
+    ZRK_P_STATE(Floating),
+    ZRK_P_MARGINS(FloatingContent),
+    ZRK_P_STATE(Doc),
+    ZRK_P_MARGINS(DocContent),
+    ZRK_P_BOOL(DragContent),
+    ZRK_P_BOOL(AnimateDragRect),
+    ZRK_P_BOOL(AnimateHotSpots),
+    ZRK_P_COLOR(DragRectBack),
+    ZRK_P_COLOR(DragRectBorder),
 };
 }  // namespace
 

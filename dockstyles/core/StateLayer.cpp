@@ -24,7 +24,9 @@ TAction Action(TZRKPaintMode mode, TZRKRegionOpacity opacity) {
   return acBlend;
 }
 
-TZRKPaintMode CanvasMode(TAction a) { return a == acBlend ? pmBlend : pmCopy; }
+TZRKPaintMode CanvasMode(TAction a) {
+  return a == acBlend ? pmBlend : pmCopy;
+}
 
 template <class L>
 std::unique_ptr<TZRKStateLayer> CreateLayer(TZRKElemState& state) {
@@ -134,7 +136,9 @@ std::string DerivedClassName(const std::string& className, const std::string& in
 
 }  // namespace ostro::dockstyles
 
-std::string TZRKLayerClass::LayerType() const { return DerivedClassName(Info.ClassName(), "LAYER"); }
+std::string TZRKLayerClass::LayerType() const {
+  return DerivedClassName(Info.ClassName(), "LAYER");
+}
 
 // TZRKStateLayer
 
@@ -143,7 +147,9 @@ TZRKStateLayer::TZRKStateLayer(TZRKElemState& state)
 
 TZRKStateLayer::~TZRKStateLayer() = default;
 
-TZRKDockStyle& TZRKStateLayer::Style() const { return FState.Style(); }
+TZRKDockStyle& TZRKStateLayer::Style() const {
+  return FState.Style();
+}
 
 TZRKRegionOpacity TZRKStateLayer::Opacity() {
   if (!FUpdated) {
@@ -153,7 +159,9 @@ TZRKRegionOpacity TZRKStateLayer::Opacity() {
   return FOpacity;
 }
 
-void TZRKStateLayer::Reset() { FUpdated = false; }
+void TZRKStateLayer::Reset() {
+  FUpdated = false;
+}
 
 TZRKValueObject* TZRKStateLayer::ValueProp(const TZRKPropInfo& prop) {
   return prop.Index == pMargins ? &FMargins : nullptr;
@@ -207,10 +215,14 @@ void TZRKRegionLayerBase::Reset() {
 
 TZRKValueObject* TZRKRegionLayerBase::ValueProp(const TZRKPropInfo& prop) {
   switch (prop.Index) {
-    case pRegion: return &FRegion;
-    case pRecolorFrom: return &FRecolorFrom;
-    case pRecolorTo: return &FRecolorTo;
-    default: return TZRKStateLayer::ValueProp(prop);
+    case pRegion:
+      return &FRegion;
+    case pRecolorFrom:
+      return &FRecolorFrom;
+    case pRecolorTo:
+      return &FRecolorTo;
+    default:
+      return TZRKStateLayer::ValueProp(prop);
   }
 }
 

@@ -165,7 +165,7 @@ class TZRKStretchLayer : public TZRKRegionLayerBase {
 
  private:
   TZRKMargins FStretchMargins;
-  std::array<int32_t, 3> FCols{}, FRows{};     // source zone sizes
+  std::array<int32_t, 3> FCols{}, FRows{};    // source zone sizes
   std::array<TZRKRegionOpacity, 9> FZones{};  // row by row from the top left
 };
 

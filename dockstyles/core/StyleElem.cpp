@@ -13,13 +13,26 @@ TZRKStyleElem::TZRKStyleElem(TZRKDockStyle& style, const TZRKClassInfo& info) : 
   FOrds.assign(props.size(), 0);
   for (const TZRKPropInfo* p : props) {
     switch (p->Kind) {
-      case pkState: FValues[p->Index] = std::make_unique<TZRKElemState>(*this); break;
-      case pkDpiMargins: FValues[p->Index] = std::make_unique<TZRKDpiMargins>(); break;
-      case pkColor: FValues[p->Index] = std::make_unique<TZRKColor>(); break;
-      case pkDpiInt: FValues[p->Index] = std::make_unique<TZRKDpiInt>(); break;
-      case pkMargins: FValues[p->Index] = std::make_unique<TZRKMargins>(); break;
-      case pkRegion: FValues[p->Index] = std::make_unique<TZRKRegion>(); break;
-      default: break;
+      case pkState:
+        FValues[p->Index] = std::make_unique<TZRKElemState>(*this);
+        break;
+      case pkDpiMargins:
+        FValues[p->Index] = std::make_unique<TZRKDpiMargins>();
+        break;
+      case pkColor:
+        FValues[p->Index] = std::make_unique<TZRKColor>();
+        break;
+      case pkDpiInt:
+        FValues[p->Index] = std::make_unique<TZRKDpiInt>();
+        break;
+      case pkMargins:
+        FValues[p->Index] = std::make_unique<TZRKMargins>();
+        break;
+      case pkRegion:
+        FValues[p->Index] = std::make_unique<TZRKRegion>();
+        break;
+      default:
+        break;
     }
   }
 }
@@ -30,7 +43,9 @@ TZRKValueObject* TZRKStyleElem::ValueProp(const TZRKPropInfo& prop) {
   return FValues.at(prop.Index).get();
 }
 
-int32_t TZRKStyleElem::OrdProp(const TZRKPropInfo& prop) const { return FOrds.at(prop.Index); }
+int32_t TZRKStyleElem::OrdProp(const TZRKPropInfo& prop) const {
+  return FOrds.at(prop.Index);
+}
 
 void TZRKStyleElem::SetOrdProp(const TZRKPropInfo& prop, int32_t value) {
   FOrds.at(prop.Index) = value;
@@ -44,6 +59,10 @@ std::vector<TZRKElemState*> TZRKStyleElem::States() const {
   return states;
 }
 
-void TZRKStyleElem::WriteProps(IZRKXmlNode& node) const { TXmlUtils::WriteProps(*this, node); }
+void TZRKStyleElem::WriteProps(IZRKXmlNode& node) const {
+  TXmlUtils::WriteProps(*this, node);
+}
 
-void TZRKStyleElem::ReadProps(const IZRKXmlNodePtr& node) { TXmlUtils::ReadProps(*this, node); }
+void TZRKStyleElem::ReadProps(const IZRKXmlNodePtr& node) {
+  TXmlUtils::ReadProps(*this, node);
+}

@@ -49,9 +49,7 @@ class TZRKStyleElem : public TZRKStyleObject {
 
  protected:
   TZRKElemState* StateAt(int i) const { return static_cast<TZRKElemState*>(FValues[i].get()); }
-  TZRKDpiMargins* MarginsAt(int i) const {
-    return static_cast<TZRKDpiMargins*>(FValues[i].get());
-  }
+  TZRKDpiMargins* MarginsAt(int i) const { return static_cast<TZRKDpiMargins*>(FValues[i].get()); }
   TZRKColor* ColorAt(int i) const { return static_cast<TZRKColor*>(FValues[i].get()); }
   TZRKDpiInt* IntAt(int i) const { return static_cast<TZRKDpiInt*>(FValues[i].get()); }
   bool BoolAt(int i) const { return FOrds[i] != 0; }
@@ -66,36 +64,54 @@ class TZRKStyleElem : public TZRKStyleObject {
 
 // The constructors and class object of a concrete element class, and the
 // constructor an abstract base passes its subclass's property table through.
-#define ZRK_ELEM_LEAF(cls, base)                                          \
- public:                                                                  \
-  explicit cls(TZRKDockStyle& style) : base(style, Info) {}               \
-  static const TZRKClassInfo Info;                                        \
-  static const TZRKElemClass Class;                                       \
-  const TZRKElemClass& ElemClass() const override { return Class; }
-#define ZRK_ELEM_BASE(cls, base)                                          \
- public:                                                                  \
-  static const TZRKClassInfo Info;                                        \
-                                                                          \
- protected:                                                               \
+#define ZRK_ELEM_LEAF(cls, base)                            \
+ public:                                                    \
+  explicit cls(TZRKDockStyle& style) : base(style, Info) {} \
+  static const TZRKClassInfo Info;                          \
+  static const TZRKElemClass Class;                         \
+  const TZRKElemClass& ElemClass() const override {         \
+    return Class;                                           \
+  }
+#define ZRK_ELEM_BASE(cls, base)                                              \
+ public:                                                                      \
+  static const TZRKClassInfo Info;                                            \
+                                                                              \
+ protected:                                                                   \
   cls(TZRKDockStyle& style, const TZRKClassInfo& info) : base(style, info) {} \
-                                                                          \
+                                                                              \
  public:
 
 // Accessors of published properties by their index.
-#define ZRK_STATE(name, idx) \
-  TZRKElemState* name() const { return StateAt(idx); }
-#define ZRK_MARGINS(name, idx) \
-  TZRKDpiMargins* name() const { return MarginsAt(idx); }
+#define ZRK_STATE(name, idx)    \
+  TZRKElemState* name() const { \
+    return StateAt(idx);        \
+  }
+#define ZRK_MARGINS(name, idx)   \
+  TZRKDpiMargins* name() const { \
+    return MarginsAt(idx);       \
+  }
 #define ZRK_COLOR(name, idx) \
-  TZRKColor* name() const { return ColorAt(idx); }
-#define ZRK_INT(name, idx) \
-  TZRKDpiInt* name() const { return IntAt(idx); }
-#define ZRK_BOOL(name, idx)                          \
-  bool name() const { return BoolAt(idx); }          \
-  void Set##name(bool v) { SetOrdAt(idx, v ? 1 : 0); }
-#define ZRK_ENUM(type, name, idx)                                      \
-  type name() const { return static_cast<type>(OrdAt(idx)); }          \
-  void Set##name(type v) { SetOrdAt(idx, static_cast<int32_t>(v)); }
+  TZRKColor* name() const {  \
+    return ColorAt(idx);     \
+  }
+#define ZRK_INT(name, idx)   \
+  TZRKDpiInt* name() const { \
+    return IntAt(idx);       \
+  }
+#define ZRK_BOOL(name, idx)   \
+  bool name() const {         \
+    return BoolAt(idx);       \
+  }                           \
+  void Set##name(bool v) {    \
+    SetOrdAt(idx, v ? 1 : 0); \
+  }
+#define ZRK_ENUM(type, name, idx)           \
+  type name() const {                       \
+    return static_cast<type>(OrdAt(idx));   \
+  }                                         \
+  void Set##name(type v) {                  \
+    SetOrdAt(idx, static_cast<int32_t>(v)); \
+  }
 
 namespace ostro::dockstyles {
 // The virtual constructor of a concrete element class.

@@ -33,7 +33,9 @@ enum TZRKPropKind : uint8_t {
   pkByte,
 };
 
-inline bool IsValueKind(TZRKPropKind k) { return k <= pkRegion; }
+inline bool IsValueKind(TZRKPropKind k) {
+  return k <= pkRegion;
+}
 
 // Names of an enumeration's members, by ordinal; also the members of a set.
 struct TZRKEnumInfo {
@@ -44,8 +46,8 @@ struct TZRKEnumInfo {
 struct TZRKPropInfo {
   const char* Name;
   TZRKPropKind Kind;
-  int Index;                            // position in the class's full list
-  const TZRKEnumInfo* Enum = nullptr;   // pkEnum, pkSet
+  int Index;                           // position in the class's full list
+  const TZRKEnumInfo* Enum = nullptr;  // pkEnum, pkSet
   // Whether the value differs from its default and must be written; none:
   // always written.
   bool (*Stored)(const TZRKStyleObject&) = nullptr;
@@ -54,7 +56,7 @@ struct TZRKPropInfo {
 class TZRKClassInfo {
  public:
   constexpr TZRKClassInfo(const char* className, const TZRKClassInfo* parent,
-                std::span<const TZRKPropInfo> own)
+                          std::span<const TZRKPropInfo> own)
       : FClassName(className), FParent(parent), FOwn(own) {}
 
   const char* ClassName() const { return FClassName; }

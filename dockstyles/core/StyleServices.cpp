@@ -59,23 +59,23 @@ constexpr TZRKNamedColor kPlatformColors[] = {
 };
 
 constexpr const char* kStyleColors[] = {
-    "scBorder",      "scButtonDisabled", "scButtonFocused",     "scButtonHot",
-    "scButtonNormal", "scButtonPressed", "scEdit",              "scGenericBackground",
-    "scPanel",       "scSplitter",       "scWindow",
+    "scBorder",       "scButtonDisabled", "scButtonFocused", "scButtonHot",
+    "scButtonNormal", "scButtonPressed",  "scEdit",          "scGenericBackground",
+    "scPanel",        "scSplitter",       "scWindow",
 };
 static_assert(std::size(kStyleColors) == scWindow + 1);
 
 constexpr const char* kStyleFontColors[] = {
-    "sfButtonTextDisabled",  "sfButtonTextFocused",  "sfButtonTextHot",
-    "sfButtonTextNormal",    "sfButtonTextPressed",  "sfCaptionTextInactive",
-    "sfCaptionTextNormal",   "sfEditBoxTextNormal",  "sfPanelTextNormal",
+    "sfButtonTextDisabled",  "sfButtonTextFocused",     "sfButtonTextHot",
+    "sfButtonTextNormal",    "sfButtonTextPressed",     "sfCaptionTextInactive",
+    "sfCaptionTextNormal",   "sfEditBoxTextNormal",     "sfPanelTextNormal",
     "sfTabTextActiveNormal", "sfTabTextInactiveNormal", "sfWindowTextDisabled",
     "sfWindowTextNormal",
 };
 static_assert(std::size(kStyleFontColors) == sfWindowTextNormal + 1);
 
 constexpr const char* kElementColors[] = {
-    "BorderColor",    "FillColor",  "TextColor",   "EdgeLightColor",
+    "BorderColor",     "FillColor", "TextColor",   "EdgeLightColor",
     "EdgeShadowColor", "GlowColor", "ShadowColor", "BodyTextColor",
 };
 
@@ -102,10 +102,9 @@ constexpr TZRKColorValue kFixedStyleColors[] = {
     Rgb(240, 240, 240), Rgb(240, 240, 240), Rgb(240, 240, 240),
 };
 constexpr TZRKColorValue kFixedFontColors[] = {
-    Rgb(131, 131, 131), Rgb(255, 255, 255), Rgb(0, 0, 0),     Rgb(0, 0, 0),
-    Rgb(0, 0, 0),       Rgb(67, 78, 84),    Rgb(0, 0, 0),     Rgb(0, 0, 0),
-    Rgb(0, 0, 0),       Rgb(0, 0, 0),       Rgb(68, 68, 68),  Rgb(131, 131, 131),
-    Rgb(0, 0, 0),
+    Rgb(131, 131, 131), Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0),
+    Rgb(67, 78, 84),    Rgb(0, 0, 0),       Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(0, 0, 0),
+    Rgb(68, 68, 68),    Rgb(131, 131, 131), Rgb(0, 0, 0),
 };
 
 class TFixedStyleServices final : public TZRKStyleServices {
@@ -128,12 +127,17 @@ class TFixedStyleServices final : public TZRKStyleServices {
     if (group != 0 || part < 0 || part >= static_cast<int32_t>(std::size(kButtonParts)))
       return false;
     switch (colorKind) {
-      case 0: out = part == 1 || part == 2 ? Rgb(0, 120, 215) : Rgb(173, 173, 173); return true;
+      case 0:
+        out = part == 1 || part == 2 ? Rgb(0, 120, 215) : Rgb(173, 173, 173);
+        return true;
       case 1:
         out = part == 1 ? Rgb(229, 241, 251) : part == 2 ? Rgb(204, 228, 247) : Rgb(225, 225, 225);
         return true;
-      case 2: out = part == 3 ? Rgb(131, 131, 131) : Rgb(0, 0, 0); return true;
-      default: return false;
+      case 2:
+        out = part == 3 ? Rgb(131, 131, 131) : Rgb(0, 0, 0);
+        return true;
+      default:
+        return false;
     }
   }
   TZRKColorValue ResolveSystemColor(TZRKColorValue color) const override {
@@ -153,15 +157,27 @@ double Hue2Rgb(double p, double q, double t) {
   return p;
 }
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+uint8_t ToByte(double v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 }  // namespace
 
-std::span<const TZRKNamedColor> PlatformColorIdents() { return kPlatformColors; }
-std::span<const char* const> StyleColorNames() { return kStyleColors; }
-std::span<const char* const> StyleFontColorNames() { return kStyleFontColors; }
-std::span<const char* const> ElementColorNames() { return kElementColors; }
-std::span<const TZRKElementGroup> ElementGroups() { return kGroups; }
+std::span<const TZRKNamedColor> PlatformColorIdents() {
+  return kPlatformColors;
+}
+std::span<const char* const> StyleColorNames() {
+  return kStyleColors;
+}
+std::span<const char* const> StyleFontColorNames() {
+  return kStyleFontColors;
+}
+std::span<const char* const> ElementColorNames() {
+  return kElementColors;
+}
+std::span<const TZRKElementGroup> ElementGroups() {
+  return kGroups;
+}
 
 TZRKColorValue TZRKStyleServices::HighlightColor(TZRKColorValue color, int32_t amount) const {
   return AdjustLuminance(ResolveSystemColor(color), amount);
@@ -176,9 +192,15 @@ TZRKStyleServices& FixedStyleServices() {
   return fixed;
 }
 
-TZRKStyleServices& StyleServices() { return gServices ? *gServices : FixedStyleServices(); }
-void SetStyleServices(TZRKStyleServices* services) { gServices = services; }
-void SetAccentHook(TZRKAccentHook hook) { gAccentHook = std::move(hook); }
+TZRKStyleServices& StyleServices() {
+  return gServices ? *gServices : FixedStyleServices();
+}
+void SetStyleServices(TZRKStyleServices* services) {
+  gServices = services;
+}
+void SetAccentHook(TZRKAccentHook hook) {
+  gAccentHook = std::move(hook);
+}
 
 TZRKColorValue AccentColor() {
   const TZRKStyleServices& s = StyleServices();

@@ -54,4 +54,6 @@ void TZRKResourceSource::Load(const TStreamProc& proc) {
   }
 }
 
-void TZRKResourceSource::Save(const TStreamProc&) { throw EZRKDockStyles(ReadOnlyResourceText); }
+void TZRKResourceSource::Save(const TStreamProc&) {
+  throw EZRKDockStyles(ReadOnlyResourceText);
+}

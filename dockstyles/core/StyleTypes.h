@@ -63,14 +63,17 @@ inline constexpr bool DpiIn(TZRKDpiValues set, int dpi) {
 }
 
 // Pixels per inch of each step: 96, 120, 144, 168, 192.
-inline constexpr int DpiPixelsPerInch(int dpi) { return 96 + 24 * std::clamp(dpi, 0, 4); }
+inline constexpr int DpiPixelsPerInch(int dpi) {
+  return 96 + 24 * std::clamp(dpi, 0, 4);
+}
 
 // The step nearest to a pixels-per-inch figure, the lower one on a tie
 // (108 gives dv100); figures outside the range give the end steps.
 inline TZRKDpiValue DpiFromPixelsPerInch(int ppi) {
   int best = 0;
   for (int d = 1; d < DpiValueCount; ++d) {
-    if (std::abs(int64_t{ppi} - DpiPixelsPerInch(d)) < std::abs(int64_t{ppi} - DpiPixelsPerInch(best)))
+    if (std::abs(int64_t{ppi} - DpiPixelsPerInch(d)) <
+        std::abs(int64_t{ppi} - DpiPixelsPerInch(best)))
       best = d;
   }
   return static_cast<TZRKDpiValue>(best);
@@ -94,9 +97,15 @@ inline constexpr TZRKColorValue clBlack = 0x00000000;
 // Stands for an element colour the platform cannot give.
 inline constexpr TZRKColorValue clFallbackRed = 0x000000FF;
 
-inline constexpr uint8_t ColorRed(TZRKColorValue c) { return c & 0xFF; }
-inline constexpr uint8_t ColorGreen(TZRKColorValue c) { return (c >> 8) & 0xFF; }
-inline constexpr uint8_t ColorBlue(TZRKColorValue c) { return (c >> 16) & 0xFF; }
+inline constexpr uint8_t ColorRed(TZRKColorValue c) {
+  return c & 0xFF;
+}
+inline constexpr uint8_t ColorGreen(TZRKColorValue c) {
+  return (c >> 8) & 0xFF;
+}
+inline constexpr uint8_t ColorBlue(TZRKColorValue c) {
+  return (c >> 16) & 0xFF;
+}
 inline constexpr TZRKColorValue MakeColor(uint8_t r, uint8_t g, uint8_t b) {
   return r | (uint32_t{g} << 8) | (uint32_t{b} << 16);
 }

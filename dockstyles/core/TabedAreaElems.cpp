@@ -13,20 +13,28 @@ const TZRKPropInfo kProps[] = {
 namespace tab_zone {
 using E = TZRKTabZoneElem;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(Background),  ZRK_P_STATE(TabArea),     ZRK_P_STATE(NormalTab),
-    ZRK_P_COLOR(NormalTextColor), ZRK_P_STATE(HotTab),  ZRK_P_COLOR(HotTextColor),
-    ZRK_P_STATE(SelectedTab), ZRK_P_COLOR(SelectedTextColor), ZRK_P_STATE(Spacer),
+    ZRK_P_STATE(Background),  ZRK_P_STATE(TabArea),
+    ZRK_P_STATE(NormalTab),   ZRK_P_COLOR(NormalTextColor),
+    ZRK_P_STATE(HotTab),      ZRK_P_COLOR(HotTextColor),
+    ZRK_P_STATE(SelectedTab), ZRK_P_COLOR(SelectedTextColor),
+    ZRK_P_STATE(Spacer),
 };
 }  // namespace tab_zone
 namespace docs_zone {
 using E = TZRKDocsZoneElem;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(InactiveBack),         ZRK_P_STATE(ActiveBack),
-    ZRK_P_STATE(InactiveTabArea),      ZRK_P_STATE(ActiveTabArea),
-    ZRK_P_STATE(NormalTab),            ZRK_P_COLOR(NormalTextColor),
-    ZRK_P_STATE(HotTab),               ZRK_P_COLOR(HotTextColor),
-    ZRK_P_STATE(InactiveSelectedTab),  ZRK_P_COLOR(InactiveSelectedTextColor),
-    ZRK_P_STATE(ActiveSelectedTab),    ZRK_P_COLOR(ActiveSelectedTextColor),
+    ZRK_P_STATE(InactiveBack),
+    ZRK_P_STATE(ActiveBack),
+    ZRK_P_STATE(InactiveTabArea),
+    ZRK_P_STATE(ActiveTabArea),
+    ZRK_P_STATE(NormalTab),
+    ZRK_P_COLOR(NormalTextColor),
+    ZRK_P_STATE(HotTab),
+    ZRK_P_COLOR(HotTextColor),
+    ZRK_P_STATE(InactiveSelectedTab),
+    ZRK_P_COLOR(InactiveSelectedTextColor),
+    ZRK_P_STATE(ActiveSelectedTab),
+    ZRK_P_COLOR(ActiveSelectedTextColor),
     ZRK_P_STATE(Spacer),
 };
 }  // namespace docs_zone
@@ -44,12 +52,16 @@ const TZRKPropInfo kProps[] = {
 namespace docs_zone_btn {
 using E = TZRKDocsZoneButtonElem;
 const TZRKPropInfo kProps[] = {
-    ZRK_P_STATE(InactiveClose), ZRK_P_STATE(InactiveSelectedClose), ZRK_P_STATE(ActiveClose),
-    ZRK_P_STATE(ActiveSelectedClose), ZRK_P_STATE(TabHotClose),     ZRK_P_STATE(HotClose),
-    ZRK_P_STATE(DownClose),     ZRK_P_MARGINS(CloseMargins),
-    ZRK_P_STATE(InactiveLeft),  ZRK_P_STATE(ActiveLeft),  ZRK_P_STATE(HotLeft),  ZRK_P_STATE(DownLeft),
-    ZRK_P_STATE(InactiveRight), ZRK_P_STATE(ActiveRight), ZRK_P_STATE(HotRight), ZRK_P_STATE(DownRight),
-    ZRK_P_STATE(InactiveMenu),  ZRK_P_STATE(ActiveMenu),  ZRK_P_STATE(HotMenu),  ZRK_P_STATE(DownMenu),
+    ZRK_P_STATE(InactiveClose),  ZRK_P_STATE(InactiveSelectedClose),
+    ZRK_P_STATE(ActiveClose),    ZRK_P_STATE(ActiveSelectedClose),
+    ZRK_P_STATE(TabHotClose),    ZRK_P_STATE(HotClose),
+    ZRK_P_STATE(DownClose),      ZRK_P_MARGINS(CloseMargins),
+    ZRK_P_STATE(InactiveLeft),   ZRK_P_STATE(ActiveLeft),
+    ZRK_P_STATE(HotLeft),        ZRK_P_STATE(DownLeft),
+    ZRK_P_STATE(InactiveRight),  ZRK_P_STATE(ActiveRight),
+    ZRK_P_STATE(HotRight),       ZRK_P_STATE(DownRight),
+    ZRK_P_STATE(InactiveMenu),   ZRK_P_STATE(ActiveMenu),
+    ZRK_P_STATE(HotMenu),        ZRK_P_STATE(DownMenu),
     ZRK_P_MARGINS(GroupContent),
 };
 }  // namespace docs_zone_btn
@@ -65,7 +77,8 @@ ZRK_DEFINE_LEAF(TZRKDocsZoneButtonElem, &TZRKTabedAreaBtnBase::Info, docs_zone_b
 
 int32_t TZRKTabedAreaBase::GetTabAreaHeight(int dpi, int32_t contentHeight) const {
   const TZRKSides tab = TabContent()->At(dpi), area = TabAreaContent()->At(dpi);
-  const int64_t h = int64_t{std::max(contentHeight, 16)} + tab.Top + tab.Bottom + area.Top + area.Bottom;
+  const int64_t h =
+      int64_t{std::max(contentHeight, 16)} + tab.Top + tab.Bottom + area.Top + area.Bottom;
   return ClampInt32(std::max<int64_t>(0, h));
 }
 
@@ -86,25 +99,34 @@ void TZRKTabedAreaBase::GetAreas(int dpi, const TZRKStyleRect& r, int32_t conten
 
 TZRKElemState* TZRKTabZoneElem::GetTab(bool, TZRKZoneTabState state) const {
   switch (state) {
-    case TZRKZoneTabState::ztsSelected: return SelectedTab();
-    case TZRKZoneTabState::ztsHot: return HotTab();
-    default: return NormalTab();
+    case TZRKZoneTabState::ztsSelected:
+      return SelectedTab();
+    case TZRKZoneTabState::ztsHot:
+      return HotTab();
+    default:
+      return NormalTab();
   }
 }
 
 TZRKColorValue TZRKTabZoneElem::GetTextColor(bool, TZRKZoneTabState state) const {
   switch (state) {
-    case TZRKZoneTabState::ztsSelected: return SelectedTextColor()->RgbValue();
-    case TZRKZoneTabState::ztsHot: return HotTextColor()->RgbValue();
-    default: return NormalTextColor()->RgbValue();
+    case TZRKZoneTabState::ztsSelected:
+      return SelectedTextColor()->RgbValue();
+    case TZRKZoneTabState::ztsHot:
+      return HotTextColor()->RgbValue();
+    default:
+      return NormalTextColor()->RgbValue();
   }
 }
 
 TZRKElemState* TZRKDocsZoneElem::GetTab(bool isActive, TZRKZoneTabState state) const {
   switch (state) {
-    case TZRKZoneTabState::ztsSelected: return isActive ? ActiveSelectedTab() : InactiveSelectedTab();
-    case TZRKZoneTabState::ztsHot: return HotTab();
-    default: return NormalTab();
+    case TZRKZoneTabState::ztsSelected:
+      return isActive ? ActiveSelectedTab() : InactiveSelectedTab();
+    case TZRKZoneTabState::ztsHot:
+      return HotTab();
+    default:
+      return NormalTab();
   }
 }
 
@@ -112,8 +134,10 @@ TZRKColorValue TZRKDocsZoneElem::GetTextColor(bool isActive, TZRKZoneTabState st
   switch (state) {
     case TZRKZoneTabState::ztsSelected:
       return (isActive ? ActiveSelectedTextColor() : InactiveSelectedTextColor())->RgbValue();
-    case TZRKZoneTabState::ztsHot: return HotTextColor()->RgbValue();
-    default: return NormalTextColor()->RgbValue();
+    case TZRKZoneTabState::ztsHot:
+      return HotTextColor()->RgbValue();
+    default:
+      return NormalTextColor()->RgbValue();
   }
 }
 
@@ -167,7 +191,8 @@ void TZRKDocsZoneButtonElem::GetGroupAreas(int dpi, const TZRKStyleRect& parent,
            ClampInt32(top + row.Height)};
   const TZRKStyleRect inner = GroupContent()->AdjustRect(dpi, group);
   int32_t x = inner.Left;
-  for (TZRKTabBtnKind k : {TZRKTabBtnKind::tbLeft, TZRKTabBtnKind::tbRight, TZRKTabBtnKind::tbMenu}) {
+  for (TZRKTabBtnKind k :
+       {TZRKTabBtnKind::tbLeft, TZRKTabBtnKind::tbRight, TZRKTabBtnKind::tbMenu}) {
     if (!(kinds & KindBit(k))) continue;
     buttons[static_cast<int>(k)] = TZRKStyleRect::FromSize(x, inner.Top, w, h);
     x = ClampInt32(int64_t{x} + w);

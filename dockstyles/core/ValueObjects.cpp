@@ -7,7 +7,9 @@ using ostro::U16;
 
 namespace {
 
-std::u16string Num(int32_t v) { return U16(std::to_string(v)); }
+std::u16string Num(int32_t v) {
+  return U16(std::to_string(v));
+}
 
 std::u16string DpiIntText(int32_t base, bool scaled) {
   return scaled ? Num(base) : u"noscale(" + Num(base) + u")";
@@ -72,7 +74,9 @@ TZRKStyleSize TZRKSides::UnadjustSize(TZRKStyleSize s) const {
 
 // TZRKDpiInt
 
-std::u16string TZRKDpiInt::AsString() const { return DpiIntText(FBase, FScaled); }
+std::u16string TZRKDpiInt::AsString() const {
+  return DpiIntText(FBase, FScaled);
+}
 
 void TZRKDpiInt::SetAsString(std::u16string_view text) {
   TZRKValueParser p(text);
@@ -118,9 +122,9 @@ void TZRKDpiMargins::SetAsString(std::u16string_view text) {
     ReadDpiIntForm(p, v[i], scaled[i]);
   }
   p.ExpectEof();
-  Set({v[0], v[1], v[2], v[3]}, static_cast<TZRKDpiRectScalings>(
-                                    (scaled[0] ? rsLeft : 0) | (scaled[1] ? rsTop : 0) |
-                                    (scaled[2] ? rsRight : 0) | (scaled[3] ? rsBottom : 0)));
+  Set({v[0], v[1], v[2], v[3]},
+      static_cast<TZRKDpiRectScalings>((scaled[0] ? rsLeft : 0) | (scaled[1] ? rsTop : 0) |
+                                       (scaled[2] ? rsRight : 0) | (scaled[3] ? rsBottom : 0)));
 }
 
 bool TZRKDpiMargins::WriteValue(IZRKXmlNode&, std::u16string_view, std::u16string& text) const {

@@ -4,9 +4,15 @@
 
 namespace {
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
-bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+char16_t Lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
+bool IsLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 int HexDigit(char16_t c) {
   if (IsDigit(c)) return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -32,9 +38,13 @@ bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-TZRKValueParser::TZRKValueParser(std::u16string_view text) : FText(text) { Next(); }
+TZRKValueParser::TZRKValueParser(std::u16string_view text) : FText(text) {
+  Next();
+}
 
-void TZRKValueParser::Fail() { throw EZRKValueSyntax(); }
+void TZRKValueParser::Fail() {
+  throw EZRKValueSyntax();
+}
 
 bool TZRKValueParser::IdentIs(std::string_view name) const {
   return FToken == vtIdent && SameTextAscii(FIdent, name);
@@ -48,14 +58,36 @@ void TZRKValueParser::Next() {
   }
   const char16_t c = FText[FPos];
   switch (c) {
-    case u'(': FToken = vtOpenRound; ++FPos; return;
-    case u')': FToken = vtCloseRound; ++FPos; return;
-    case u',': FToken = vtComma; ++FPos; return;
-    case u'{': FToken = vtOpenBrace; ++FPos; return;
-    case u'}': FToken = vtCloseBrace; ++FPos; return;
-    case u'[': FToken = vtOpenBlock; ++FPos; return;
-    case u']': FToken = vtCloseBlock; ++FPos; return;
-    default: break;
+    case u'(':
+      FToken = vtOpenRound;
+      ++FPos;
+      return;
+    case u')':
+      FToken = vtCloseRound;
+      ++FPos;
+      return;
+    case u',':
+      FToken = vtComma;
+      ++FPos;
+      return;
+    case u'{':
+      FToken = vtOpenBrace;
+      ++FPos;
+      return;
+    case u'}':
+      FToken = vtCloseBrace;
+      ++FPos;
+      return;
+    case u'[':
+      FToken = vtOpenBlock;
+      ++FPos;
+      return;
+    case u']':
+      FToken = vtCloseBlock;
+      ++FPos;
+      return;
+    default:
+      break;
   }
   if (c == u'$') {
     ++FPos;

@@ -11,7 +11,8 @@ using namespace ostro::dockstyles;
 
 std::u16string TXmlUtils::OrdText(const TZRKPropInfo& prop, int32_t value) {
   switch (prop.Kind) {
-    case pkBool: return value ? u"True" : u"False";
+    case pkBool:
+      return value ? u"True" : u"False";
     case pkEnum:
       if (prop.Enum && value >= 0 && static_cast<size_t>(value) < prop.Enum->Names.size())
         return U16(prop.Enum->Names[value]);
@@ -27,7 +28,8 @@ std::u16string TXmlUtils::OrdText(const TZRKPropInfo& prop, int32_t value) {
       }
       return s + u"]";
     }
-    default: return U16(std::to_string(value));
+    default:
+      return U16(std::to_string(value));
   }
 }
 
@@ -75,7 +77,8 @@ int32_t TXmlUtils::ParseOrd(const TZRKPropInfo& prop, std::u16string_view text) 
       if (v < 0 || v > 255) TZRKValueParser::Fail();
       return v;
     }
-    default: TZRKValueParser::Fail();
+    default:
+      TZRKValueParser::Fail();
   }
 }
 

@@ -5,14 +5,20 @@
 
 #include "dockstyles/core/StyleObject.h"
 
-#define ZRK_P_STATE(N) {#N, pkState, E::p##N}
-#define ZRK_P_MARGINS(N) {#N, pkDpiMargins, E::p##N}
-#define ZRK_P_COLOR(N) {#N, pkColor, E::p##N}
-#define ZRK_P_INT(N) {#N, pkDpiInt, E::p##N}
-#define ZRK_P_BOOL(N) {#N, pkBool, E::p##N, &BooleanEnum}
-#define ZRK_P_ENUM(N, Enum) {#N, pkEnum, E::p##N, &Enum}
+#define ZRK_P_STATE(N) \
+  { #N, pkState, E::p##N }
+#define ZRK_P_MARGINS(N) \
+  { #N, pkDpiMargins, E::p##N }
+#define ZRK_P_COLOR(N) \
+  { #N, pkColor, E::p##N }
+#define ZRK_P_INT(N) \
+  { #N, pkDpiInt, E::p##N }
+#define ZRK_P_BOOL(N) \
+  { #N, pkBool, E::p##N, &BooleanEnum }
+#define ZRK_P_ENUM(N, Enum) \
+  { #N, pkEnum, E::p##N, &Enum }
 
 // The class info and class object of a concrete element.
-#define ZRK_DEFINE_LEAF(cls, parentInfo, props)                        \
-  const TZRKClassInfo cls::Info(#cls, parentInfo, props);              \
+#define ZRK_DEFINE_LEAF(cls, parentInfo, props)           \
+  const TZRKClassInfo cls::Info(#cls, parentInfo, props); \
   const TZRKElemClass cls::Class{cls::Info, ostro::dockstyles::CreateElem<cls>};
