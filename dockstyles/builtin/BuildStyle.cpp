@@ -357,16 +357,23 @@ class TStyleAuthor {
   // One cell of a hot spot: a box with a small window in it, the part where
   // the panel would go in the accent colour (grey when disabled).
   void Cell(TZRKElemState* s, const char16_t* part, bool enabled) {
-    B.Image(
-        s, TZRKStretchLayer::Class, [](double k) { return RoundBoxImage(3 * k); }, P.SpotFill);
-    B.Image(
-        s, TZRKStretchLayer::Class, [](double k) { return RoundFrameImage(3 * k, Px(k, 1)); },
-        P.SpotBorder);
-    B.Image(
-        s, TZRKStretchLayer::Class, [](double k) { return FrameImage(Px(k, 1)); }, P.SpotGlyph,
-        u"7");
-    B.Color(s, P.SpotGlyph, 255, u"7,7,7,22");
+    // The box: its fill in the key colour, its outline drawn in (a grey that
+    // suits light and dark alike where the palette follows the platform).
+    const uint32_t border = Literal(P.SpotBorder) ? Rgb(P.SpotBorder) : 0x90808080u;
+    B.Image(s, TZRKStretchLayer::Class,
+            [=](double k) { return FramedBoxImage(3 * DecorScale(k), Px(DecorScale(k), 1), KeyInk, border); },
+            P.SpotFill);
+    B.Image(s, TZRKStretchLayer::Class,
+            [](double k) { return WindowImage(Px(DecorScale(k), 1), Px(DecorScale(k), 3)); }, P.SpotGlyph,
+            u"7");
     B.Color(s, enabled ? P.SpotAccent : P.SpotDisabled, 255, part);
+  }
+
+  static bool Literal(TColorText text) {
+    TZRKColor c;
+    c.SetAsString(XmlColorFormat, text);
+    TZRKColorValue v;
+    return c.IsSimple(v) && (v >> 24) == 0;
   }
 
   void Hotspots() {
@@ -385,7 +392,7 @@ class TStyleAuthor {
       Set(e->Height(), u"40");
       B.Image(
           e->Background(), TZRKStretchLayer::Class,
-          [](double k) { return RoundBoxImage(5 * k, 0xE0000000u); }, P.SpotBack);
+          [](double k) { return RoundBoxImage(5 * DecorScale(k), 0xE0000000u); }, P.SpotBack);
       // The cell is the spot inside Content; its states paint the cell.
       Cell(e->Enabled(), side.Part, true);
       Cell(e->Disabled(), side.Part, false);
@@ -402,11 +409,11 @@ class TStyleAuthor {
     const int arm = (size - 40) / 2;
     B.Image(
         e->Background(), TZRKStretchLayer::Class,
-        [](double k) { return RoundBoxImage(5 * k, 0xE8000000u); }, P.SpotBack,
+        [](double k) { return RoundBoxImage(5 * DecorScale(k), 0xE8000000u); }, P.SpotBack,
         u"0," + Num(arm) + u",0," + Num(arm));
     B.Image(
         e->Background(), TZRKStretchLayer::Class,
-        [](double k) { return RoundBoxImage(5 * k, 0xE8000000u); }, P.SpotBack,
+        [](double k) { return RoundBoxImage(5 * DecorScale(k), 0xE8000000u); }, P.SpotBack,
         Num(arm) + u",0," + Num(arm) + u",0");
     // Cells of 32 at a pitch of 36, 4 from the edge.
     auto cell = [&](int col, int row) {

@@ -43,6 +43,14 @@ TDrawn FrameImage(int th, uint32_t argb) {
   return {img, {th, th, th, th}};
 }
 
+TDrawn WindowImage(int th, int title, uint32_t argb) {
+  const int w = 2 * th + 4, h = title + th + 4;
+  TImage img(w, h);
+  Put(img, 0, 0, w, h, argb);
+  Put(img, th, title, w - th, h - th, 0);
+  return {img, {th, title, th, th}};
+}
+
 namespace {
 int Corner(double r) {
   return static_cast<int>(std::ceil(r)) + 1;

@@ -21,6 +21,8 @@ TDrawn FrameImage(int th, uint32_t argb = KeyInk);
 TDrawn RoundBoxImage(double radius, uint32_t argb = KeyInk);
 // The outline of a rounded box.
 TDrawn RoundFrameImage(double radius, double width, uint32_t argb = KeyInk);
+// A window outline: sides th wide, a title bar title high at the top.
+TDrawn WindowImage(int th, int title, uint32_t argb = KeyInk);
 // A filled box with an outline, square or rounded.
 TDrawn FramedBoxImage(double radius, int th, uint32_t fill, uint32_t border);
 // A tab: rounded corners at the top (or the bottom), an outline on three

@@ -15,7 +15,16 @@ namespace {
 // pixel, with room for any header and palette.
 constexpr size_t kMaxBitmapStream = static_cast<size_t>(BitmapMaxPixels) * 4 + 64 * 1024;
 
-std::vector<uint8_t> ReadBitmapStream(ostro::Stream& stream) {
+// The bitmap from a stream; bytes already in memory are decoded where they are.
+TZRKBitmap ReadBitmapStream(ostro::Stream& stream) {
+  if (auto* view = dynamic_cast<ostro::ViewStream*>(&stream)) {
+    const int64_t at = view->Position();
+    return ReadBmp({view->Data() + at, static_cast<size_t>(view->Size() - at)});
+  }
+  if (auto* memory = dynamic_cast<ostro::MemoryStream*>(&stream)) {
+    const int64_t at = memory->Position();
+    return ReadBmp({memory->Data() + at, memory->Length() - static_cast<size_t>(at)});
+  }
   std::vector<uint8_t> bytes;
   uint8_t chunk[64 * 1024];
   for (;;) {
@@ -24,7 +33,7 @@ std::vector<uint8_t> ReadBitmapStream(ostro::Stream& stream) {
     if (bytes.size() + n > kMaxBitmapStream) throw EZRKDockStyles("Invalid bitmap: too large");
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  return bytes;
+  return ReadBmp(bytes);
 }
 
 }  // namespace
@@ -78,12 +87,10 @@ void TZRKDockStyle::Load(TZRKStyleSource& source) {
       if (kind == StyleStreamXml) {
         FDocument->LoadFromStream(stream);
       } else {
-        std::vector<uint8_t> bytes = ReadBitmapStream(stream);
-        FBitmap = ReadBmp(bytes);
-        FBitmapBytes = std::move(bytes);
+        FBitmap = ReadBitmapStream(stream);
       }
     });
-    RebuildMaster();
+    FMasterStale = true;
     FState &= ~dssBitmapChanged;
     RebindSets();
     FState = static_cast<TZRKDockStyleState>((FState & ~dssLoading) | dssValid | dssReloaded);
@@ -116,15 +123,13 @@ void TZRKDockStyle::Save(TZRKStyleSource& source) {
   try {
     for (const TZRKElemClass* cls : FStyles.DefinedElems()) {
       TZRKStyleElem* elem = GetElem(*cls);
-      IZRKXmlElementPtr node = root->AppendElement(U16(cls->GetName()));
+      IZRKXmlElementPtr node = root->AppendElement(cls->NameText());
       appended.push_back(node);
       elem->WriteProps(*node);
     }
     source.Save([&](int kind, ostro::Stream& stream) {
       if (kind == StyleStreamXml) {
         FDocument->SaveToStream(stream);
-      } else if (!FBitmapBytes.empty()) {
-        stream.WriteBuffer(FBitmapBytes.data(), FBitmapBytes.size());
       } else {
         const std::vector<uint8_t> bytes = WriteBmp(FBitmap);
         stream.WriteBuffer(bytes.data(), bytes.size());
@@ -149,7 +154,7 @@ TZRKStyleElem* TZRKDockStyle::GetElem(const TZRKElemClass& cls) {
   }
   std::unique_ptr<TZRKStyleElem> elem = cls.Create(*this);
   if (IZRKXmlElementPtr root = FDocument->DocumentElement()) {
-    if (IZRKXmlElementPtr node = root->SelectSingleNode(U16(cls.GetName()))) {
+    if (IZRKXmlElementPtr node = root->SelectSingleNode(cls.NameText())) {
       elem->ReadProps(node);
       root->RemoveChild(node);
     }
@@ -160,15 +165,18 @@ TZRKStyleElem* TZRKDockStyle::GetElem(const TZRKElemClass& cls) {
 
 void TZRKDockStyle::SetBitmap(const TZRKBitmap& bitmap) {
   FBitmap = bitmap;
-  FBitmapBytes.clear();
   FState |= dssBitmapChanged;
 }
 
 const TZRKBuffer& TZRKDockStyle::GetMaster() {
+  // Built on first use after a load, so that loading alone does not pay for
+  // it (a style may be loaded to be edited or saved only).
+  if (FMasterStale) RebuildMaster();
   return FMaster;
 }
 
 void TZRKDockStyle::RebuildMaster() {
+  FMasterStale = false;
   FMaster.Resize(FBitmap.Width, FBitmap.Height);
   for (int32_t y = 0; y < FBitmap.Height; ++y) {
     const uint32_t* in = FBitmap.Row(y);

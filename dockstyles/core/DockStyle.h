@@ -90,10 +90,8 @@ class TZRKDockStyle {
   bool FOwnLazy = false;
   IZRKXmlDocumentPtr FDocument;
   TZRKBitmap FBitmap;
-  // The bytes the bitmap was read from, written back as they are while the
-  // bitmap is unchanged.
-  std::vector<uint8_t> FBitmapBytes;
   TZRKBuffer FMaster{bf32bit};
+  bool FMasterStale = false;
   std::vector<std::unique_ptr<TZRKStyleElem>> FElems;
   std::vector<TZRKElemSet*> FSets;
 };

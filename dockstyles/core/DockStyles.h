@@ -64,7 +64,8 @@ class TZRKDockStyles {
   // seen last, every style (lazy ones too) is changed.
   void CheckStyleChange();
 
-  int NextId() { return ++FNextId; }
+  // Ids of states and layers: 1, 2, ... (wrapping long before overflow).
+  int NextId() { return static_cast<int>(++FNextId & 0x7FFFFFFF); }
   TBitmapCache& Cache() { return FCache; }
 
  private:
@@ -76,7 +77,7 @@ class TZRKDockStyles {
   TZRKDockStyle* FDefault = nullptr;
   std::vector<const TZRKElemSetClass*> FDefinedSets;
   std::vector<const TZRKElemClass*> FDefinedElems;
-  int FNextId = 0;
+  uint32_t FNextId = 0;
   TBitmapCache FCache;
   std::u16string FThemeKey;
 };

@@ -161,7 +161,7 @@ std::vector<TZRKStyleRect> TZRKElemState::MakeRegion(int dpi, const TZRKStyleRec
 // Persistence
 
 void TZRKElemState::WriteLayer(const TZRKStateLayer& layer, IZRKXmlNode& node) {
-  node.SetAttr(kLayerType, ostro::U16(layer.LayerClass().LayerType()));
+  node.SetAttr(kLayerType, layer.LayerClass().LayerTypeText());
   TXmlUtils::WriteProps(layer, node);
 }
 

@@ -113,7 +113,7 @@ std::span<const TZRKLayerClass* const> LayerClasses() {
 
 const TZRKLayerClass& GetLayerClass(std::u16string_view type) {
   for (const TZRKLayerClass* c : LayerClasses()) {
-    if (SameTextAscii(type, c->LayerType())) return *c;
+    if (SameTextAscii(type, c->LayerTypeText())) return *c;
   }
   throw EZRKDockStyles(UnknownLayerTypeText(U8(type)));
 }
@@ -138,6 +138,11 @@ std::string DerivedClassName(const std::string& className, const std::string& in
 
 std::string TZRKLayerClass::LayerType() const {
   return DerivedClassName(Info.ClassName(), "LAYER");
+}
+
+const std::u16string& TZRKLayerClass::LayerTypeText() const {
+  std::call_once(FOnce, [this] { FLayerType = ostro::U16(LayerType()); });
+  return FLayerType;
 }
 
 // TZRKStateLayer

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -26,6 +27,11 @@ struct TZRKLayerClass {
   std::unique_ptr<TZRKStateLayer> (*Create)(TZRKElemState& state);
   // "Color" for TZRKColorLayer: the class name less "TZRK" and "Layer".
   std::string LayerType() const;
+  // The same, made once.
+  const std::u16string& LayerTypeText() const;
+
+  mutable std::once_flag FOnce{};
+  mutable std::u16string FLayerType{};
 };
 
 class TZRKStateLayer : public TZRKStyleObject {

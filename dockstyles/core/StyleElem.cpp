@@ -2,9 +2,15 @@
 
 #include "dockstyles/core/DockStyle.h"
 #include "dockstyles/core/XmlProps.h"
+#include "foundation/Utf.h"
 
 std::string TZRKElemClass::GetName() const {
   return ostro::dockstyles::DerivedClassName(Info.ClassName(), "ELEM");
+}
+
+const std::u16string& TZRKElemClass::NameText() const {
+  std::call_once(FOnce, [this] { FName = ostro::U16(GetName()); });
+  return FName;
 }
 
 TZRKStyleElem::TZRKStyleElem(TZRKDockStyle& style, const TZRKClassInfo& info) : FStyle(style) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct TZRKElemClass {
   std::unique_ptr<TZRKStyleElem> (*Create)(TZRKDockStyle& style);
   // The XML name: "SiteBack" for TZRKSiteBackElem.
   std::string GetName() const;
+  // The same, made once.
+  const std::u16string& NameText() const;
+
+  mutable std::once_flag FOnce{};
+  mutable std::u16string FName{};
 };
 
 class TZRKStyleElem : public TZRKStyleObject {

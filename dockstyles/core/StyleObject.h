@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TZRKValueObject;
@@ -71,8 +73,12 @@ class TZRKClassInfo {
   const char* FClassName;
   const TZRKClassInfo* FParent;
   std::span<const TZRKPropInfo> FOwn;
+  void Build() const;
+
   mutable std::once_flag FOnce;
   mutable std::vector<const TZRKPropInfo*> FAll;
+  // Lower-case names; a pointer so that class infos stay constant-initialised.
+  mutable std::unique_ptr<std::unordered_map<std::string, const TZRKPropInfo*>> FByName;
 };
 
 // Every element, layer and state derives from this.
