@@ -1,18 +1,48 @@
 #include "docksite/DefaultDockPainter.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QWidget>
 
 namespace {
 
-const QColor kBack(0xEE, 0xEE, 0xF2);
-const QColor kAccent(0x00, 0x7A, 0xCC);
-const QColor kAccentHot(0x1C, 0x97, 0xEA);
-const QColor kText(0x1E, 0x1E, 0x1E);
-const QColor kDimText(0x44, 0x44, 0x4C);
-const QColor kBorder(0xCC, 0xCE, 0xDB);
-const QColor kHotBack(0xC9, 0xDE, 0xF5);
+// The colours of one paint, from the palette of the widget painted on.
+struct Colours {
+  QColor Back, Base, Text, DimText, Border, Accent, AccentHot, AccentDown, AccentText, HotBack,
+      Grip, ActiveGrip, SelectedTab, HotTab;
+};
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+Colours ColoursOf(const QPainter& p) {
+  QPaintDevice* device = p.device();
+  const QPalette palette = device && device->devType() == QInternal::Widget
+                               ? static_cast<QWidget*>(device)->palette()
+                               : QGuiApplication::palette();
+  Colours c;
+  c.Back = palette.color(QPalette::Active, QPalette::Window);
+  c.Base = palette.color(QPalette::Active, QPalette::Base);
+  c.Text = palette.color(QPalette::Active, QPalette::WindowText);
+  c.Accent = palette.color(QPalette::Active, QPalette::Highlight);
+  c.AccentText = palette.color(QPalette::Active, QPalette::HighlightedText);
+  c.DimText = Mix(c.Text, c.Back, 0.25);
+  c.Border = Mix(c.Back, c.Text, 0.2);
+  c.AccentHot = Mix(c.Accent, c.Base, 0.22);
+  c.AccentDown = Mix(c.Accent, c.Text, 0.25);
+  c.HotBack = Mix(c.Back, c.Text, 0.08);
+  c.Grip = Mix(c.Back, c.Text, 0.4);
+  c.ActiveGrip = Mix(c.Accent, c.AccentText, 0.35);
+  c.SelectedTab = c.Base;
+  c.HotTab = Mix(c.Back, c.Base, 0.6);
+  return c;
+}
 
 int Scale(int v, int dpi) {
   return (v * dpi + 48) / 96;
@@ -69,6 +99,47 @@ void DrawGlyph(QPainter& p, const QRect& r, TZRKPanelBtnKind kind, const TZRKBut
   p.restore();
 }
 
+void DrawTabGlyph(QPainter& p, const QRect& r, TZRKTabBtnKind kind, const QColor& c, int dpi) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF m = QRectF(r).center();
+  const double k = std::max(2.5, r.width() / 4.5);
+  switch (kind) {
+    case TZRKTabBtnKind::tbClose: {
+      QPen pen(c);
+      pen.setWidthF(std::max(1.0, dpi / 96.0 * 1.3));
+      p.setPen(pen);
+      p.drawLine(QPointF(m.x() - k + 0.5, m.y() - k + 0.5),
+                 QPointF(m.x() + k - 0.5, m.y() + k - 0.5));
+      p.drawLine(QPointF(m.x() + k - 0.5, m.y() - k + 0.5),
+                 QPointF(m.x() - k + 0.5, m.y() + k - 0.5));
+      break;
+    }
+    case TZRKTabBtnKind::tbLeft:
+    case TZRKTabBtnKind::tbRight: {
+      const double d = kind == TZRKTabBtnKind::tbLeft ? -1 : 1;
+      QPolygonF tri;
+      tri << QPointF(m.x() + d * k * 0.8, m.y()) << QPointF(m.x() - d * k * 0.6, m.y() - k)
+          << QPointF(m.x() - d * k * 0.6, m.y() + k);
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(tri);
+      break;
+    }
+    case TZRKTabBtnKind::tbMenu: {
+      QPolygonF tri;
+      tri << QPointF(m.x() - k, m.y() - k * 0.2) << QPointF(m.x() + k, m.y() - k * 0.2)
+          << QPointF(m.x(), m.y() + k * 0.9);
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawPolygon(tri);
+      p.fillRect(QRectF(m.x() - k, m.y() - k * 0.9, 2 * k, std::max(1.0, dpi / 96.0)), c);
+      break;
+    }
+  }
+  p.restore();
+}
+
 }  // namespace
 
 const TZRKDefaultDockPainter& TZRKDefaultDockPainter::Instance() {
@@ -88,6 +159,9 @@ TZRKDockMetrics TZRKDefaultDockPainter::Metrics(int dpi, const QFont& font) cons
   m.HotSpotSize = Scale(32, dpi);
   m.DragFrameWidth = Scale(3, dpi);
   m.SlideSplitterWidth = Scale(5, dpi);
+  m.TabCloseSize = std::min(Scale(14, dpi), m.TabHeight - 2);
+  m.TabButtonWidth = Scale(16, dpi);
+  m.TabSpacing = Scale(1, dpi);
   return m;
 }
 
@@ -97,22 +171,22 @@ int TZRKDefaultDockPainter::TabWidth(int dpi, const QFont& font, const QString& 
 }
 
 void TZRKDefaultDockPainter::PaintSiteBackground(QPainter& p, const QRect& r, int) const {
-  p.fillRect(r, kBack);
+  p.fillRect(r, ColoursOf(p).Back);
 }
 
 void TZRKDefaultDockPainter::PaintCaption(QPainter& p, const QRect& r, const QRect& buttons,
                                           const QString& text, bool active, int dpi) const {
-  p.fillRect(r, active ? kAccent : kBack);
-  p.setPen(active ? Qt::white : kDimText);
+  const Colours c = ColoursOf(p);
+  p.fillRect(r, active ? c.Accent : c.Back);
+  p.setPen(active ? c.AccentText : c.DimText);
   QRect tr = r.adjusted(Scale(6, dpi), 0, 0, 0);
   if (buttons.isValid()) tr.setRight(buttons.left() - Scale(4, dpi));
-  const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, tr.width());
+  const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width()));
   p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter, shown);
   // A dotted grip after the text, as tool windows show it.
   const int x0 = tr.left() + p.fontMetrics().horizontalAdvance(shown) + Scale(8, dpi);
   if (x0 < tr.right() - 4) {
-    QPen pen(active ? QColor(0x59, 0xA8, 0xDE) : QColor(0x99, 0x99, 0x99));
-    p.setPen(pen);
+    p.setPen(active ? c.ActiveGrip : c.Grip);
     const int y = r.center().y() - 2;
     for (int x = x0; x < tr.right() - 2; x += 4) {
       p.drawPoint(x, y);
@@ -124,69 +198,99 @@ void TZRKDefaultDockPainter::PaintCaption(QPainter& p, const QRect& r, const QRe
 
 void TZRKDefaultDockPainter::PaintCaptionButton(QPainter& p, const QRect& r, TZRKPanelBtnKind kind,
                                                 const TZRKButtonState& s, int dpi) const {
-  QColor glyph = s.Active ? Qt::white : kDimText;
+  const Colours c = ColoursOf(p);
+  QColor glyph = s.Active ? c.AccentText : c.DimText;
   if (s.Hot || s.Down) {
-    p.fillRect(r, s.Down ? (s.Active ? QColor(0x0E, 0x63, 0x98) : kAccent)
-                         : (s.Active ? kAccentHot : QColor(0xF7, 0xF7, 0xF9)));
-    if (s.Down && !s.Active) glyph = Qt::white;
+    p.fillRect(
+        r, s.Down ? (s.Active ? c.AccentDown : c.Accent) : (s.Active ? c.AccentHot : c.HotBack));
+    if (s.Down && !s.Active) glyph = c.AccentText;
   }
   DrawGlyph(p, r, kind, s, glyph, dpi);
 }
 
 void TZRKDefaultDockPainter::PaintTabStrip(QPainter& p, const QRect& r, bool document, bool active,
                                            int dpi) const {
-  p.fillRect(r, kBack);
+  const Colours c = ColoursOf(p);
+  p.fillRect(r, c.Back);
   if (document) {
     QRect line = r;
     line.setTop(r.bottom() - Scale(1, dpi));
-    p.fillRect(line, active ? kAccent : QColor(0xCC, 0xCE, 0xDB));
+    p.fillRect(line, active ? c.Accent : c.Border);
   }
 }
 
 void TZRKDefaultDockPainter::PaintTab(QPainter& p, const QRect& r, const QString& text,
                                       const TZRKTabState& s, int dpi) const {
-  QColor back = kBack, fore = kDimText;
+  const Colours c = ColoursOf(p);
+  QColor back = c.Back, fore = c.DimText;
   if (s.Document) {
     if (s.Selected) {
-      back = s.Active ? kAccent : QColor(0xCC, 0xCE, 0xDB);
-      fore = s.Active ? Qt::white : kText;
+      back = s.Active ? c.Accent : c.Border;
+      fore = s.Active ? c.AccentText : c.Text;
     } else if (s.Hot) {
-      back = kAccentHot;
-      fore = Qt::white;
+      back = c.AccentHot;
+      fore = c.AccentText;
     }
   } else {
     if (s.Selected) {
-      back = Qt::white;
-      fore = kAccent;
+      back = c.SelectedTab;
+      fore = c.Accent;
     } else if (s.Hot) {
-      back = QColor(0xF7, 0xF7, 0xF9);
-      fore = kAccentHot;
+      back = c.HotTab;
+      fore = c.Accent;
     }
   }
   p.fillRect(r, back);
   if (!s.Document && s.Selected) {
-    p.setPen(kBorder);
+    p.setPen(c.Border);
     p.drawLine(r.topLeft(), r.bottomLeft());
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
   }
   p.setPen(fore);
-  const QRect tr = r.adjusted(Scale(8, dpi), 0, -Scale(4, dpi), 0);
+  int right = Scale(4, dpi);
+  if (s.HasClose) right = Metrics(dpi, p.font()).TabCloseSize + Scale(4, dpi);
+  const QRect tr = r.adjusted(Scale(8, dpi), 0, -right, 0);
   p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter,
-             p.fontMetrics().elidedText(text, Qt::ElideRight, tr.width()));
+             p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width())));
+}
+
+void TZRKDefaultDockPainter::PaintTabButton(QPainter& p, const QRect& r, TZRKTabBtnKind kind,
+                                            bool document, const TZRKTabButtonState& s,
+                                            int dpi) const {
+  const Colours c = ColoursOf(p);
+  if (kind == TZRKTabBtnKind::tbClose) {
+    // Shown on the selected tab and under the mouse, as document tabs do.
+    if (!s.TabSelected && !s.TabHot && !s.Hot) return;
+    const bool onAccent = document && (s.TabSelected ? s.AreaActive : s.TabHot);
+    QColor glyph = onAccent ? c.AccentText : c.DimText;
+    if (s.Hot || s.Down) {
+      p.fillRect(r, s.Down ? c.AccentDown : (onAccent ? c.AccentHot : c.HotBack));
+      if (s.Down) glyph = c.AccentText;
+    }
+    DrawTabGlyph(p, r, kind, glyph, dpi);
+    return;
+  }
+  QColor glyph = s.Enabled ? c.DimText : Mix(c.Back, c.DimText, 0.35);
+  if (s.Enabled && (s.Hot || s.Down)) {
+    p.fillRect(r, s.Down ? c.Accent : c.HotBack);
+    if (s.Down) glyph = c.AccentText;
+  }
+  DrawTabGlyph(p, r, kind, glyph, dpi);
 }
 
 void TZRKDefaultDockPainter::PaintSplitter(QPainter& p, const QRect& r, bool, bool hot, int) const {
-  p.fillRect(r, hot ? QColor(0xDD, 0xDD, 0xE4) : kBack);
+  const Colours c = ColoursOf(p);
+  p.fillRect(r, hot ? c.HotBack : c.Back);
 }
 
 void TZRKDefaultDockPainter::PaintPinArea(QPainter& p, const QRect& r, TZRKSide, int) const {
-  p.fillRect(r, kBack);
+  p.fillRect(r, ColoursOf(p).Back);
 }
 
 void TZRKDefaultDockPainter::PaintPinTab(QPainter& p, const QRect& r, const QString& text,
                                          TZRKSide side, bool hot, int dpi) const {
-  const QColor bar = hot ? kAccent : QColor(0xCC, 0xCE, 0xDB);
+  const Colours c = ColoursOf(p);
   const int t = Scale(6, dpi);
   QRect barRect = r;
   switch (side) {
@@ -203,49 +307,53 @@ void TZRKDefaultDockPainter::PaintPinTab(QPainter& p, const QRect& r, const QStr
       barRect.setTop(r.bottom() - t + 1);
       break;
   }
-  p.fillRect(barRect, bar);
+  p.fillRect(barRect, hot ? c.Accent : c.Border);
   p.save();
-  p.setPen(hot ? kAccent : kDimText);
+  p.setPen(hot ? c.Accent : c.DimText);
   const bool vertical = side == TZRKSide::sdLeft || side == TZRKSide::sdRight;
+  QRect tr;
   if (vertical) {
     p.translate(r.center());
     p.rotate(90);
-    QRect tr(-r.height() / 2, -r.width() / 2, r.height(), r.width());
+    tr = QRect(-r.height() / 2, -r.width() / 2, r.height(), r.width());
     tr.adjust(Scale(4, dpi), side == TZRKSide::sdRight ? t : 0, 0,
               side == TZRKSide::sdLeft ? -t : 0);
-    p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter, text);
   } else {
-    QRect tr = r.adjusted(Scale(4, dpi), side == TZRKSide::sdTop ? t : 0, 0,
-                          side == TZRKSide::sdBottom ? -t : 0);
-    p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter, text);
+    tr = r.adjusted(Scale(4, dpi), side == TZRKSide::sdTop ? t : 0, 0,
+                    side == TZRKSide::sdBottom ? -t : 0);
   }
+  p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter,
+             p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width())));
   p.restore();
 }
 
 void TZRKDefaultDockPainter::PaintPanelFrame(QPainter& p, const QRect& r, bool active, int) const {
-  p.setPen(active ? kAccent : kBorder);
+  const Colours c = ColoursOf(p);
+  p.setPen(active ? c.Accent : c.Border);
   p.setBrush(Qt::NoBrush);
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void TZRKDefaultDockPainter::PaintFloatingFrame(QPainter& p, const QRect& r, bool active,
                                                 int) const {
-  p.fillRect(r, kBack);
-  p.setPen(active ? kAccent : QColor(0x9B, 0x9F, 0xB9));
+  const Colours c = ColoursOf(p);
+  p.fillRect(r, c.Back);
+  p.setPen(active ? c.Accent : c.Grip);
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void TZRKDefaultDockPainter::PaintHotSpot(QPainter& p, const QRect& r, TZRKHotSpotKind kind,
                                           bool hot, int dpi) const {
+  const Colours c = ColoursOf(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(hot ? kAccent : QColor(0x9B, 0x9F, 0xB9), 1));
-  p.setBrush(QColor(0xFA, 0xFA, 0xFC));
+  p.setPen(QPen(hot ? c.Accent : c.Grip, 1));
+  p.setBrush(c.Back);
   p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), Scale(3, dpi), Scale(3, dpi));
   // A small window with the docked part shaded, and an arrow pointing to it.
   const QRect inner = r.adjusted(r.width() / 5, r.height() / 5, -r.width() / 5, -r.height() / 5);
-  p.setPen(QPen(kAccent, 1));
-  p.setBrush(Qt::white);
+  p.setPen(QPen(c.Accent, 1));
+  p.setBrush(c.Base);
   p.drawRect(inner);
   QRect part = inner;
   switch (kind) {
@@ -265,15 +373,16 @@ void TZRKDefaultDockPainter::PaintHotSpot(QPainter& p, const QRect& r, TZRKHotSp
       part = inner.adjusted(2, 2, -2, -2);
       break;
   }
-  p.fillRect(part, hot ? kAccent : kAccentHot);
+  p.fillRect(part, hot ? c.Accent : c.AccentHot);
   p.restore();
 }
 
 void TZRKDefaultDockPainter::PaintDragRect(QPainter& p, const QRect& r, int dpi) const {
-  QColor fill = kAccent;
+  const Colours c = ColoursOf(p);
+  QColor fill = c.Accent;
   fill.setAlpha(70);
   p.fillRect(r, fill);
-  QPen pen(kAccent);
+  QPen pen(c.Accent);
   const int w = std::max(1, Scale(3, dpi));
   pen.setWidth(w);
   pen.setJoinStyle(Qt::MiterJoin);

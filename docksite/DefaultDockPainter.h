@@ -1,5 +1,7 @@
-// The plain built-in look used until a docking style is assigned: flat, light,
-// one accent colour for the active caption and the selected document tab.
+// The plain built-in look used until a docking style is assigned: flat, with
+// the highlight colour for the active caption and the selected document tab.
+// Every colour comes from the palette of the widget painted on (window, base,
+// text, highlight), so the look follows the desktop's palette, dark ones too.
 #pragma once
 
 #include "docksite/DockPainter.h"
@@ -19,6 +21,8 @@ class TZRKDefaultDockPainter : public TZRKDockPainter {
                      int dpi) const override;
   void PaintTab(QPainter& p, const QRect& r, const QString& text, const TZRKTabState& state,
                 int dpi) const override;
+  void PaintTabButton(QPainter& p, const QRect& r, TZRKTabBtnKind kind, bool document,
+                      const TZRKTabButtonState& state, int dpi) const override;
   void PaintSplitter(QPainter& p, const QRect& r, bool vertical, bool hot, int dpi) const override;
   void PaintPinArea(QPainter& p, const QRect& r, TZRKSide side, int dpi) const override;
   void PaintPinTab(QPainter& p, const QRect& r, const QString& text, TZRKSide side, bool hot,

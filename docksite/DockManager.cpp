@@ -51,6 +51,15 @@ QRect NearestWorkArea(const QRect& r) {
   return best->availableGeometry();
 }
 
+QRect VirtualDesktop() {
+  QScreen* primary = QGuiApplication::primaryScreen();
+  return primary ? primary->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+TZRKRect ToRect(const QRect& r) {
+  return {r.left(), r.top(), r.width(), r.height()};
+}
+
 }  // namespace
 
 const std::vector<TZRKDockManager*>& TZRKDockManager::AllManagers() {
@@ -70,17 +79,23 @@ TZRKDockManager::~TZRKDockManager() {
 
 void TZRKDockManager::RegisterSite(TZRKDockSite* site) {
   if (std::find(FSites.begin(), FSites.end(), site) != FSites.end()) return;
-  // Floating sites made by a load count as created in the reverse of their
-  // order in the document, so that saving (newest first) writes them back in
-  // the order they were read.
-  if (FLoadInsertAt >= 0 && FLoadInsertAt <= static_cast<int>(FSites.size()))
-    FSites.insert(FSites.begin() + FLoadInsertAt, site);
-  else
-    FSites.push_back(site);
+  FSites.push_back(site);
+  if (FLoadingSites) FLoaded.push_back(site);
 }
 
 void TZRKDockManager::UnregisterSite(TZRKDockSite* site) {
   FSites.erase(std::remove(FSites.begin(), FSites.end(), site), FSites.end());
+  FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), site), FLoaded.end());
+}
+
+void TZRKDockManager::OrderLoadedSites() {
+  // Floating sites made by a load count as created in the reverse of their
+  // order in the document, so that saving (newest first) writes them back in
+  // the order they were read.
+  for (TZRKDockSite* s : FLoaded)
+    FSites.erase(std::remove(FSites.begin(), FSites.end(), s), FSites.end());
+  FSites.insert(FSites.end(), FLoaded.rbegin(), FLoaded.rend());
+  FLoaded.clear();
 }
 
 const TZRKDockPainter& TZRKDockManager::Painter() const {
@@ -129,7 +144,9 @@ void TZRKDockManager::SaveToStream(ostro::Stream& stream) {
     const bool floating = site->IsFloating();
     if (OnSaveSite && !OnSaveSite(this, site, floating)) continue;
     const QString id = CompId(site);
-    if (id.isEmpty() && !(floating && !site->Panels().empty())) continue;
+    // A floating site without panels is on its way out and never written.
+    if (floating && site->Panels().empty()) continue;
+    if (id.isEmpty() && !floating) continue;
     TZRKSiteRecord rec;
     rec.Floating = floating;
     if (floating) {
@@ -151,6 +168,7 @@ void TZRKDockManager::SaveToStream(ostro::Stream& stream) {
 void TZRKDockManager::SaveToFile(const std::string& fileName) {
   ostro::MemoryStream bytes;
   SaveToStream(bytes);
+  // A failed save never costs the layout that was there.
   ostro::SafeFileWrite(
       fileName, [&](ostro::Stream& file) { file.WriteBuffer(bytes.Data(), bytes.Length()); });
 }
@@ -163,11 +181,15 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
   IZRKXmlElementPtr root = doc->DocumentElement();
   if (!root) throw EZRKDockManager("Invalid layout XML");
   if (BeforeRead) BeforeRead(this, doc.get());
-  struct InsertGuard {
-    int& At;
-    ~InsertGuard() { At = -1; }
-  } guard{FLoadInsertAt};
-  FLoadInsertAt = static_cast<int>(FSites.size());
+  struct LoadGuard {
+    TZRKDockManager* Manager;
+    ~LoadGuard() {
+      Manager->FLoadingSites = false;
+      Manager->OrderLoadedSites();
+    }
+  } guard{this};
+  FLoaded.clear();
+  FLoadingSites = true;
   const auto resolve = [this](const QString& id) { return FindComp(id); };
   IZRKXmlNodeListPtr children = root->ChildNodes();
   for (int i = 0; i < children->Count(); ++i) {
@@ -188,14 +210,15 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
     if (rec.Floating) {
       form = new TZRKFloatingForm(this, HostWindow());
       site = form->Site();
-      const QRect work = NearestWorkArea(QRect(rec.Left, rec.Top, rec.Width, rec.Height));
-      const TZRKRect bounds =
-          MoveIntoWorkArea({rec.Left, rec.Top, rec.Width, rec.Height},
-                           {work.left(), work.top(), work.width(), work.height()});
+      const TZRKRect sane =
+          SaneFloatingBounds(rec.Left, rec.Top, rec.Width, rec.Height, ToRect(VirtualDesktop()));
+      const QRect work = NearestWorkArea(QRect(sane.Left, sane.Top, sane.Width, sane.Height));
+      const TZRKRect bounds = MoveIntoWorkArea(sane, ToRect(work));
       floatBounds = QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
       form->setGeometry(floatBounds);
     }
     if (site) {
+      // A floating site that ends up without panels closes itself.
       site->LoadRecord(rec, resolve, FPersistFloatSize);
       if (form && !site->Panels().empty()) {
         bool anyShown = false;
@@ -204,9 +227,8 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
         // be taken by its frame instead of its client area.
         if (anyShown) form->show();
         form->setGeometry(floatBounds);
+        if (OnFloatingSiteCreated) OnFloatingSiteCreated(this, site);
       }
-      if (form && site->Panels().empty()) form->deleteLater();
-      if (form && OnFloatingSiteCreated) OnFloatingSiteCreated(this, site);
     }
     if (!error.empty()) throw EZRKDockManager(error);
   }

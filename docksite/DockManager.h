@@ -116,6 +116,8 @@ class TZRKDockManager : public QObject {
   std::vector<TZRKDockSite*> FSites;
   const TZRKDockPainter* FPainter = nullptr;
   bool FPersistFloatSize = false;
-  int FLoadInsertAt = -1;  // where a load registers the floating sites it makes
+  void OrderLoadedSites();
+  bool FLoadingSites = false;
+  std::vector<TZRKDockSite*> FLoaded;  // floating sites the running load made, in order
   std::unique_ptr<TZRKDockDrag> FDrag;
 };

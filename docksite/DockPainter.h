@@ -1,8 +1,21 @@
 // The one interface through which every visible part of the docking framework
-// is painted and measured: captions and their buttons, tab strips and tabs,
-// splitters, pin areas and their tabs, panel and floating frames, drop hot
-// spots and the drag rectangle. A docking style implements it; the framework
-// never paints on its own. Sizes are asked per DPI (96 is 100%).
+// is painted and measured: captions and their buttons, tab strips, tabs and
+// their buttons, splitters, pin areas and their tabs, panel and floating
+// frames, drop hot spots and the drag rectangle. The framework never paints on
+// its own: the built-in look (TZRKDefaultDockPainter) and a docking style both
+// implement this, and a manager paints all its sites with one of them.
+//
+// Conventions for implementers:
+// - Rectangles are in the coordinates of the widget being painted; the site
+//   decides where every part goes (from Metrics) and the painter fills exactly
+//   the rectangle it is given.
+// - Sizes are asked per DPI (96 is 100%); the site passes its own DPI.
+// - Colours are the painter's business. The built-in painter takes them from
+//   the palette of the widget it paints on (the application's palette for
+//   windows of its own, such as hot spots), so it follows a dark desktop; a
+//   docking style takes them from the style.
+// - Painting is const and may happen at any time; a painter keeps no state
+//   about the parts it painted.
 #pragma once
 
 #include <QColor>
@@ -13,10 +26,18 @@
 class QPainter;
 
 enum class TZRKPanelBtnKind { pbMenu, pbPin, pbMaximize, pbClose };
+// The buttons of a tab strip: a tab's close box, and at the strip's end the
+// scroll buttons and the list of every tab.
+enum class TZRKTabBtnKind { tbClose, tbLeft, tbRight, tbMenu };
 enum class TZRKHotSpotKind { hsLeft, hsTop, hsRight, hsBottom, hsCenter };
 // The sides of a site, for pin areas.
 enum class TZRKSide { sdLeft, sdTop, sdRight, sdBottom };
 
+// Sizes the site lays its parts out with. Tab strip geometry: a tab's close
+// box (TabCloseSize square) sits at the tab's right end, vertically centred,
+// and the tab's natural width (TabWidth) grows by it; the strip's buttons
+// (TabButtonWidth wide, the strip's height high) sit side by side at the
+// strip's right end; neighbouring tabs are TabSpacing apart.
 struct TZRKDockMetrics {
   int CaptionHeight = 21;
   int TabHeight = 21;
@@ -27,6 +48,9 @@ struct TZRKDockMetrics {
   int HotSpotSize = 32;
   int DragFrameWidth = 3;
   int SlideSplitterWidth = 5;
+  int TabCloseSize = 14;
+  int TabButtonWidth = 16;
+  int TabSpacing = 1;
 };
 
 struct TZRKButtonState {
@@ -42,6 +66,16 @@ struct TZRKTabState {
   bool Hot = false;
   bool Active = false;    // the strip's group holds the focus
   bool Document = false;  // document tabs (top strip) rather than tool tabs
+  bool HasClose = false;  // a close box takes the tab's right end: keep the text off it
+};
+
+struct TZRKTabButtonState {
+  bool AreaActive = false;   // the strip's group holds the focus
+  bool TabSelected = false;  // close boxes: their tab is the selected one
+  bool TabHot = false;       // close boxes: the mouse is over their tab
+  bool Hot = false;          // the mouse is over the button
+  bool Down = false;         // the button is pressed
+  bool Enabled = true;       // scroll buttons at the end of their run are not
 };
 
 class TZRKDockPainter {
@@ -49,7 +83,8 @@ class TZRKDockPainter {
   virtual ~TZRKDockPainter() = default;
 
   virtual TZRKDockMetrics Metrics(int dpi, const QFont& font) const = 0;
-  // Text width of a tab's caption including its padding.
+  // A tab's natural width for its caption, including its padding but not its
+  // close box.
   virtual int TabWidth(int dpi, const QFont& font, const QString& text, bool document) const = 0;
 
   virtual void PaintSiteBackground(QPainter& p, const QRect& r, int dpi) const = 0;
@@ -59,10 +94,14 @@ class TZRKDockPainter {
                             bool active, int dpi) const = 0;
   virtual void PaintCaptionButton(QPainter& p, const QRect& r, TZRKPanelBtnKind kind,
                                   const TZRKButtonState& state, int dpi) const = 0;
+  // The strip behind the tabs of a group (document strips at the top, tool
+  // strips at the bottom), then each shown tab, then the tab buttons.
   virtual void PaintTabStrip(QPainter& p, const QRect& r, bool document, bool active,
                              int dpi) const = 0;
   virtual void PaintTab(QPainter& p, const QRect& r, const QString& text, const TZRKTabState& state,
                         int dpi) const = 0;
+  virtual void PaintTabButton(QPainter& p, const QRect& r, TZRKTabBtnKind kind, bool document,
+                              const TZRKTabButtonState& state, int dpi) const = 0;
   virtual void PaintSplitter(QPainter& p, const QRect& r, bool vertical, bool hot,
                              int dpi) const = 0;
   virtual void PaintPinArea(QPainter& p, const QRect& r, TZRKSide side, int dpi) const = 0;

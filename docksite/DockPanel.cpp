@@ -5,6 +5,7 @@
 
 #include "docksite/DockManager.h"
 #include "docksite/DockSite.h"
+#include "docksite/core/DockZone.h"
 
 namespace {
 std::vector<TZRKDockPanel*>& Registry() {
@@ -80,18 +81,18 @@ void TZRKDockPanel::ShowPanel() {
 }
 
 void TZRKDockPanel::SetHiddenSize(int width, int height) {
-  FHiddenWidth = width;
-  FHiddenHeight = height;
+  FHiddenWidth = std::clamp(width, 0, kMaxPixels);
+  FHiddenHeight = std::clamp(height, 0, kMaxPixels);
 }
 
 void TZRKDockPanel::SetUndockSize(int width, int height) {
-  FUndockWidth = width;
-  FUndockHeight = height;
+  FUndockWidth = std::clamp(width, 0, kMaxPixels);
+  FUndockHeight = std::clamp(height, 0, kMaxPixels);
 }
 
 void TZRKDockPanel::SetControl(QWidget* control) {
   if (FControl == control) return;
-  if (FControl) {
+  if (FControl && FControl->parentWidget() == this) {
     layout()->removeWidget(FControl);
     FControl->setParent(nullptr);
   }

@@ -56,12 +56,14 @@ class TZRKDockPanel : public QWidget {
   // Shows the panel; a panel in no site is docked back where it was.
   void ShowPanel();
 
-  // The width and height it slides out with while auto-hidden.
+  // The width and height it slides out with while auto-hidden (held between 0,
+  // which means a third of the site, and kMaxPixels).
   int HiddenWidth() const { return FHiddenWidth; }
   int HiddenHeight() const { return FHiddenHeight; }
   void SetHiddenSize(int width, int height);
 
-  // The size it takes when floated (its undocked size).
+  // The size it takes when floated (its undocked size; 0 for none yet). A
+  // floating window that is resized records its new size in its panels.
   int UndockWidth() const { return FUndockWidth; }
   int UndockHeight() const { return FUndockHeight; }
   void SetUndockSize(int width, int height);
@@ -82,11 +84,18 @@ class TZRKDockPanel : public QWidget {
   std::function<void(TZRKDockPanel*, bool docked)> OnEndDrag;
   std::function<void(TZRKDockPanel*)> OnVisibleChange;
 
-  // Where the panel was before it was floated or taken out, so it can go back.
+  // Where the panel was before it was floated or taken out, so it can go back
+  // to the same place and size: beside (Align) or among the pages of the zone
+  // Levels above Neighbour's panel zone, with the pixels and share it had there.
   struct DockBackHint {
     QPointer<TZRKDockSite> Site;
     QPointer<TZRKDockPanel> Neighbour;
     int Align = 2;  // a TZRKDockAlign value
+    int Levels = 0;
+    int TabIndex = -1;           // its page index when it was a page
+    int Size = 0;                // pixels along its split, 0 when it was in none
+    double Share = 0;            // its share of that split
+    std::vector<double> Shares;  // the split's shares then, its own included
   };
   const DockBackHint& LastPlace() const { return FLastPlace; }
 
@@ -102,7 +111,9 @@ class TZRKDockPanel : public QWidget {
   bool FPanelVisible = true;
   int FHiddenWidth = 0, FHiddenHeight = 0;
   int FUndockWidth = 0, FUndockHeight = 0;
-  QWidget* FControl = nullptr;
+  QPointer<QWidget> FControl;
   QPointer<QWidget> FWrapped;
   DockBackHint FLastPlace;
+  QPoint FFloatPos;  // where its floating window stood last
+  bool FHasFloatPos = false;
 };

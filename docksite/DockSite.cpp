@@ -1,6 +1,17 @@
 #include "docksite/DockSite.h"
 
+#include "docksite/FloatingForm.h"
+#include "docksite/internal/ComponentPath.h"
+#include "docksite/internal/DockSiteAccessible.h"
 #include "docksite/internal/DockSiteParts.h"
+
+namespace {
+
+// Deeper than this, docking beside a zone makes it a page instead, so user
+// operations never nest zones deeper than a layout document may.
+constexpr int kMaxDockDepth = kMaxZoneDepth - 4;
+
+}  // namespace
 
 // --- Construction ----------------------------------------------------------
 
@@ -12,6 +23,7 @@ TZRKDockSite::TZRKDockSite(QWidget* parent, TZRKDockManager* manager)
   FSlideHost = new SlideHost(this);
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+  InstallDockAccessibility();
   if (manager) SetManager(manager);
 }
 
@@ -126,23 +138,50 @@ void TZRKDockSite::RememberPlace(TZRKDockPanel* panel) {
   TZRKDockPanel::DockBackHint hint;
   hint.Site = this;
   hint.Align = static_cast<int>(TZRKDockAlign::daRight);
+  // The place is given by a zone next to it, found again later through that
+  // zone's first panel and the levels between them.
+  const auto anchorAt = [&](TZRKDockZone* sibling) {
+    TZRKDockPanel* first = FirstPanel(sibling);
+    if (!first || first == panel) return false;
+    hint.Neighbour = first;
+    hint.Levels = ZoneOf(first)->Depth() - sibling->Depth();
+    return true;
+  };
   TZRKDockZone* parent = zone->Parent();
-  if (parent && parent->Kind() == TZRKZoneKind::zkTabs) {
-    for (int i = 0; i < parent->ChildCount() && !hint.Neighbour; ++i)
-      if (parent->Child(i) != zone) hint.Neighbour = FirstPanel(parent->Child(i));
-    hint.Align = static_cast<int>(TZRKDockAlign::daClient);
-  } else if (parent && parent->IsSequence()) {
-    const bool horz = parent->Kind() == TZRKZoneKind::zkHorz;
+  if (parent && (parent->Kind() == TZRKZoneKind::zkTabs || parent->IsSequence())) {
     const int i = parent->IndexOf(zone);
-    if (i + 1 < parent->ChildCount()) {
-      hint.Neighbour = FirstPanel(parent->Child(i + 1));
-      hint.Align = static_cast<int>(horz ? TZRKDockAlign::daLeft : TZRKDockAlign::daTop);
-    } else if (i > 0) {
-      hint.Neighbour = FirstPanel(parent->Child(i - 1));
-      hint.Align = static_cast<int>(horz ? TZRKDockAlign::daRight : TZRKDockAlign::daBottom);
+    const bool tabs = parent->Kind() == TZRKZoneKind::zkTabs;
+    const bool horz = parent->Kind() == TZRKZoneKind::zkHorz;
+    bool found = false;
+    for (int k = i + 1; k < parent->ChildCount() && !found; ++k) found = anchorAt(parent->Child(k));
+    if (found)
+      hint.Align = static_cast<int>(tabs ? TZRKDockAlign::daClient
+                                         : (horz ? TZRKDockAlign::daLeft : TZRKDockAlign::daTop));
+    for (int k = i - 1; k >= 0 && !found; --k) {
+      found = anchorAt(parent->Child(k));
+      if (found)
+        hint.Align =
+            static_cast<int>(tabs ? TZRKDockAlign::daClient
+                                  : (horz ? TZRKDockAlign::daRight : TZRKDockAlign::daBottom));
+    }
+    if (tabs) {
+      hint.TabIndex = i;
+    } else {
+      hint.Size = zone->Size();
+      hint.Share = zone->Share();
+      for (int k = 0; k < parent->ChildCount(); ++k)
+        hint.Shares.push_back(parent->Child(k)->Share());
     }
   }
   panel->FLastPlace = hint;
+}
+
+void TZRKDockSite::RememberFloat(TZRKDockPanel* panel) {
+  TZRKFloatingForm* form = FloatingForm();
+  if (!form || !ZoneOf(panel)) return;
+  panel->FFloatPos = form->geometry().topLeft();
+  panel->FHasFloatPos = true;
+  if (!form->size().isEmpty()) panel->SetUndockSize(form->width(), form->height());
 }
 
 std::unique_ptr<TZRKDockZone> TZRKDockSite::DetachZone(TZRKDockZone* zone) {
@@ -155,7 +194,10 @@ std::unique_ptr<TZRKDockZone> TZRKDockSite::DetachZone(TZRKDockZone* zone) {
   }
   if (zone == FRoot.get()) return std::move(FRoot);
   TZRKDockZone* parent = zone->Parent();
-  return parent->TakeChild(parent->IndexOf(zone));
+  std::unique_ptr<TZRKDockZone> out = parent->TakeChild(parent->IndexOf(zone));
+  // The others divide the part it leaves, keeping their proportions.
+  if (parent->IsSequence()) TZRKZoneSizing::RepairShares(parent);
+  return out;
 }
 
 void TZRKDockSite::Tidy(TZRKDockZone* from) {
@@ -191,8 +233,24 @@ void TZRKDockSite::Tidy(TZRKDockZone* from) {
   }
 }
 
+namespace {
+
+// Inserts a part into a split with the given share; the parts there keep their
+// proportions among themselves and give up that share.
+TZRKDockZone* InsertPart(TZRKDockZone* seq, int index, std::unique_ptr<TZRKDockZone> zone,
+                         double share) {
+  TZRKZoneSizing::RepairShares(seq);
+  for (int i = 0; i < seq->ChildCount(); ++i)
+    seq->Child(i)->SetShare(seq->Child(i)->Share() * (1.0 - share));
+  TZRKDockZone* z = seq->InsertChild(index, std::move(zone));
+  z->SetShare(share);
+  return z;
+}
+
+}  // namespace
+
 TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKDockZone* target,
-                                       TZRKDockAlign align, int desired) {
+                                       TZRKDockAlign align, int desired, const Placement& place) {
   if (!FRoot) {
     FRoot = std::move(zone);
     return FRoot.get();
@@ -203,6 +261,9 @@ TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKD
   if (align != TZRKDockAlign::daClient && target->Parent() &&
       target->Parent()->Kind() == TZRKZoneKind::zkTabs)
     target = target->Parent();
+  // Deep in the tree a new split would only nest deeper: join the target instead.
+  if (align != TZRKDockAlign::daClient && target->Depth() >= kMaxDockDepth)
+    align = TZRKDockAlign::daClient;
 
   auto replaceWith = [this](TZRKDockZone* old, std::unique_ptr<TZRKDockZone> wrapper) {
     TZRKDockZone* parent = old->Parent();
@@ -242,11 +303,11 @@ TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKD
       tabs = w;
     } else {
       // A split: the panel joins it as one more part.
-      TZRKDockZone* z = target->AppendChild(std::move(zone));
-      z->SetShare(1.0 / target->ChildCount());
-      return z;
+      return InsertPart(target, -1, std::move(zone), 1.0 / (target->ChildCount() + 1));
     }
-    TZRKDockZone* z = tabs->AppendChild(std::move(zone));
+    const int index =
+        place.TabIndex >= 0 && place.TabIndex <= tabs->ChildCount() ? place.TabIndex : -1;
+    TZRKDockZone* z = tabs->InsertChild(index, std::move(zone));
     tabs->SetActiveTab(tabs->IndexOf(z));
     return z;
   }
@@ -268,26 +329,35 @@ TZRKDockZone* TZRKDockSite::AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKD
     seq = w;
     index = IsBefore(align) ? 0 : 1;
   }
-  // The new part takes the room it asks for, within reason; the others give
-  // it up in proportion.
+  // A part docked back takes the share it had; a new one the room it asks
+  // for, within reason. The others give it up in proportion.
   const QRect bounds = ToQ(seq->Bounds());
   int extent = dir == TZRKZoneKind::zkHorz ? bounds.width() : bounds.height();
   if (extent <= 0)
     extent = dir == TZRKZoneKind::zkHorz ? ClientArea().width() : ClientArea().height();
-  double share = extent > 0 && desired > 0 ? static_cast<double>(desired) / extent : 0.0;
-  const int others = seq->ChildCount();
-  if (!(share > 0)) share = 1.0 / (others + 1);
-  share = std::clamp(share, 0.1, 0.5);
-  double total = 0;
-  for (int i = 0; i < seq->ChildCount(); ++i)
-    if (FSizing->Shown(seq->Child(i))) total += seq->Child(i)->Share();
-  for (int i = 0; i < seq->ChildCount(); ++i) {
-    TZRKDockZone* c = seq->Child(i);
-    c->SetShare(total > 0 ? c->Share() / total * (1.0 - share) : (1.0 - share) / others);
+  double share = 0;
+  if (TZRKZoneSizing::UsableShare(place.Share) && place.Share < 1) {
+    share = place.Share;
+  } else {
+    share = extent > 0 && desired > 0 ? static_cast<double>(desired) / extent : 0.0;
+    if (!(share > 0)) share = 1.0 / (seq->ChildCount() + 1);
+    share = std::clamp(share, 0.1, 0.5);
   }
-  TZRKDockZone* z = seq->InsertChild(index, std::move(zone));
-  z->SetShare(share);
-  z->SetSize(desired > 0 ? std::min(desired, std::max(extent / 2, 1)) : 0);
+  TZRKDockZone* z = InsertPart(seq, index, std::move(zone), share);
+  // Back where it left a split nobody has changed since: the split's shares
+  // are those it had then, to the last digit (dividing and multiplying again
+  // gets within a rounding of them).
+  if (place.Shares && static_cast<int>(place.Shares->size()) == seq->ChildCount()) {
+    bool same = true;
+    for (int i = 0; i < seq->ChildCount() && same; ++i)
+      same = std::abs(seq->Child(i)->Share() - (*place.Shares)[i]) < 1e-9;
+    if (same)
+      for (int i = 0; i < seq->ChildCount(); ++i) seq->Child(i)->SetShare((*place.Shares)[i]);
+  }
+  if (place.Size > 0)
+    z->SetSize(std::min(place.Size, kMaxPixels));
+  else
+    z->SetSize(desired > 0 ? std::min(desired, std::max(extent / 2, 1)) : 0);
   return z;
 }
 
@@ -297,6 +367,7 @@ void TZRKDockSite::TakePanel(TZRKDockPanel* panel, bool toOwner) {
   if (FSlidPanel == panel) SlideIn(false);
   if (FActivePanel == panel) FActivePanel = nullptr;
   RememberPlace(panel);
+  RememberFloat(panel);
   TZRKDockZone* parent = zone->Parent();
   if (zone->IsSpace() && parent && parent->Kind() == TZRKZoneKind::zkTabs) parent->SetIsSpace(true);
   DetachZone(zone);
@@ -306,11 +377,16 @@ void TZRKDockSite::TakePanel(TZRKDockPanel* panel, bool toOwner) {
   else
     panel->FSite = nullptr;
   Changed();
-  if (!FRoot && !FLoading) Emptied();
+  if (Panels().empty() && !FLoading) Emptied();
 }
 
 void TZRKDockSite::DockPanel(TZRKDockPanel* panel, TZRKDockZone* target, TZRKDockAlign align) {
-  if (!panel) return;
+  DockPanelAt(panel, target, align, nullptr);
+}
+
+void TZRKDockSite::DockPanelAt(TZRKDockPanel* panel, TZRKDockZone* target, TZRKDockAlign align,
+                               const Placement* place) {
+  if (!panel || !CanHold(panel)) return;
   if (FManager && FManager->OnCanCustomInsert &&
       FManager->OnCanCustomInsert(this, panel, target, align)) {
     if (panel->FSite) panel->FSite->TakePanel(panel, false);
@@ -322,7 +398,9 @@ void TZRKDockSite::DockPanel(TZRKDockPanel* panel, TZRKDockZone* target, TZRKDoc
   if (own && own == target) return;
   const QSize before = panel->size();
   int desired = IsHorz(align) ? before.width() : before.height();
-  if (panel->UndockWidth() > 0 && !own)
+  if (place && place->Size > 0)
+    desired = place->Size;
+  else if (panel->UndockWidth() > 0 && !own)
     desired = IsHorz(align) ? panel->UndockWidth() : panel->UndockHeight();
   std::unique_ptr<TZRKDockZone> zone;
   TZRKDockZone* oldParent = nullptr;
@@ -339,7 +417,7 @@ void TZRKDockSite::DockPanel(TZRKDockPanel* panel, TZRKDockZone* target, TZRKDoc
     zone = std::make_unique<TZRKDockZone>(TZRKZoneKind::zkPanel);
     zone->SetPanel(panel);
   }
-  AttachZone(std::move(zone), target, align, desired);
+  AttachZone(std::move(zone), target, align, desired, place ? *place : Placement{});
   if (oldParent) Tidy(oldParent);
   AdoptPanel(panel);
   Changed();
@@ -358,6 +436,9 @@ void TZRKDockSite::FloatPanel(TZRKDockPanel* panel, const QRect& screenRect) {
         panel->UndockHeight() > 0 ? panel->UndockHeight() : std::max(panel->height(), 150));
     QPoint at = panel->isVisible() ? panel->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(40, 40));
     r = QRect(at + QPoint(24, 24), size);
+    // Floated again, it goes back where its window stood, while that is on a screen.
+    if (panel->FHasFloatPos && QGuiApplication::screenAt(panel->FFloatPos + QPoint(8, 8)))
+      r.moveTopLeft(panel->FFloatPos);
   }
   FManager->FloatPanel(panel, r);
 }
@@ -367,9 +448,19 @@ void TZRKDockSite::DockBack(TZRKDockPanel* panel) {
   TZRKDockSite* site = hint.Site ? hint.Site.data() : panel->HomeSite();
   if (!site) return;
   TZRKDockZone* target = nullptr;
-  if (hint.Neighbour && hint.Neighbour->Site() == site) target = site->ZoneOf(hint.Neighbour);
+  if (hint.Neighbour && hint.Neighbour != panel && hint.Neighbour->Site() == site) {
+    target = site->ZoneOf(hint.Neighbour);
+    for (int i = 0; i < hint.Levels && target && target->Parent(); ++i) target = target->Parent();
+  }
+  Placement place;
+  if (target) {
+    place.Size = hint.Size;
+    place.Share = hint.Share;
+    place.TabIndex = hint.TabIndex;
+    place.Shares = &hint.Shares;
+  }
   const auto align = target ? static_cast<TZRKDockAlign>(hint.Align) : TZRKDockAlign::daRight;
-  site->DockPanel(panel, target, align);
+  site->DockPanelAt(panel, target, align, &place);
   site->ActivatePanel(panel);
 }
 
@@ -432,7 +523,7 @@ void TZRKDockSite::PanelDestroyed(TZRKDockPanel* panel) {
   Tidy(parent);
   panel->FSite = nullptr;
   Changed();
-  if (!FRoot && !FLoading) Emptied();
+  if (Panels().empty() && !FLoading) Emptied();
 }
 
 void TZRKDockSite::PanelVisibilityChanged(TZRKDockPanel* panel) {
@@ -444,18 +535,54 @@ void TZRKDockSite::PanelVisibilityChanged(TZRKDockPanel* panel) {
 }
 
 TZRKDockPanel* TZRKDockSite::PanelForControl(QWidget* control) {
-  for (const auto& w : FWrappers)
-    if (auto* p = qobject_cast<TZRKDockPanel*>(w.data()); p && p->WrappedControl() == control)
-      return p;
-  auto* panel = new TZRKDockPanel(window());
+  // The panel that already holds it: the one it is the content of, or the one
+  // made around it before (by any site).
+  if (auto* holder = qobject_cast<TZRKDockPanel*>(control->parentWidget());
+      holder && holder->Control() == control)
+    return holder;
+  for (TZRKDockPanel* p : TZRKDockPanel::AllPanels())
+    if (p->WrappedControl() == control) return p;
+  // A new one belongs to the form the control was placed on, so the control
+  // keeps its id wherever the panel goes.
+  auto* owner = qobject_cast<QWidget*>(ComponentOwner(control));
+  auto* panel = new TZRKDockPanel(owner ? owner : window());
   panel->SetCaption(control->windowTitle());
   panel->SetWrappedControl(control);
-  FWrappers.push_back(panel);
   return panel;
+}
+
+bool TZRKDockSite::CanHold(const QWidget* control) const {
+  if (!control || control == FSlideHost) return false;
+  // isAncestorOf stops at windows; a floating site's chain goes on to the
+  // program's window, so walk it all.
+  for (const QWidget* w = this; w; w = w->parentWidget())
+    if (w == control) return false;
+  return true;
+}
+
+void TZRKDockSite::CyclePanels(bool forward) {
+  std::vector<TZRKDockPanel*> order;
+  for (TZRKDockPanel* p : Panels())
+    if (p->PanelVisible()) order.push_back(p);
+  if (order.empty()) return;
+  const int n = static_cast<int>(order.size());
+  TZRKDockPanel* current = FSlidPanel ? FSlidPanel : FActivePanel;
+  const auto it = std::find(order.begin(), order.end(), current);
+  const int i = it == order.end() ? -1 : static_cast<int>(it - order.begin());
+  const int next = i < 0 ? (forward ? 0 : n - 1) : (i + (forward ? 1 : n - 1)) % n;
+  TZRKDockPanel* panel = order[next];
+  if (IsAutoHidden(panel)) {
+    SlideOut(panel, true);
+    return;
+  }
+  if (FSlidPanel) SlideIn(false);
+  if (FMaximized && !FMaximized->FindPanel(panel)) RestoreMaximized();
+  ActivatePanel(panel);
 }
 
 void TZRKDockSite::Changed() {
   if (FLoading) return;
+  updateGeometry();
   Relayout();
   TreeChanged();
 }

@@ -25,8 +25,22 @@ class TZRKZoneSizing;
 struct TZRKZoneRecord;
 struct TZRKSiteRecord;
 class QVariantAnimation;
+class QPainter;
 
 enum class TZRKDockAlign { daLeft, daTop, daRight, daBottom, daClient };
+
+// A painted part the user can point at or press: what tooltips, accessibility
+// and tests see of captions, caption buttons, tabs, tab buttons and pin tabs.
+struct TZRKDockSitePart {
+  enum class Kind { Caption, CaptionButton, Tab, TabButton, PinTab };
+  Kind PartKind = Kind::Caption;
+  QRect Rect;                      // site coordinates
+  QString Name;                    // the accessible name: a button's action, a tab's caption
+  QString ToolTip;                 // what the tooltip says
+  TZRKDockPanel* Panel = nullptr;  // the panel the part belongs to, if any
+  bool Selected = false;           // tabs: the page shown
+  bool Enabled = true;             // scroll buttons at the end of their run are not
+};
 
 class TZRKDockSite : public QWidget {
   Q_OBJECT
@@ -82,6 +96,9 @@ class TZRKDockSite : public QWidget {
   // Selects the panel's page in its tab group and makes it the active panel.
   void ActivatePanel(TZRKDockPanel* panel);
   TZRKDockPanel* ActivePanel() const { return FActivePanel; }
+  // Activates the next (or previous) shown panel of the site, in tree order,
+  // sliding out an auto-hidden one: what Ctrl+Tab and Ctrl+Shift+Tab do.
+  void CyclePanels(bool forward = true);
 
   // The query a drag asks before it offers this site as a target.
   std::function<bool(TZRKDockSite*, TZRKDockPanel*)> OnCanDock;
@@ -130,6 +147,18 @@ class TZRKDockSite : public QWidget {
   QRect CaptionRect(const TZRKDockPanel* panel) const;
   QRect CaptionButtonRect(const TZRKDockPanel* panel, TZRKPanelBtnKind kind) const;
   QRect PinTabRect(const TZRKDockPanel* panel) const;
+  // The close box of a panel's tab, and the buttons at the end of the tab
+  // strip of the panel's group (empty when not shown).
+  QRect TabCloseRect(const TZRKDockPanel* panel) const;
+  QRect TabStripButtonRect(const TZRKDockPanel* panel, TZRKTabBtnKind kind) const;
+  // The rectangle of a panel's tab (empty when the tab is not shown).
+  QRect TabRect(const TZRKDockPanel* panel) const;
+  // Every part the user can point at or press, as laid out now.
+  std::vector<TZRKDockSitePart> Parts() const;
+  // Presses a part of Parts() as a click would.
+  void PressPart(int index);
+  // The tab group's list of every tab, as its list button shows it.
+  void ShowTabList(TZRKDockPanel* panel, const QPoint& globalPos);
   // Which side's pin area an auto-hidden group shows in.
   TZRKSide PinSide(const TZRKDockZone* group) const;
 
@@ -142,6 +171,15 @@ class TZRKDockSite : public QWidget {
                   const std::function<QObject*(const QString&)>& resolve, bool persistFloat);
   bool IsLoading() const { return FLoading; }
 
+  // Whether the control may be docked into this site: never the site itself,
+  // its window, or any widget the site lies in (that would make it its own
+  // parent).
+  bool CanHold(const QWidget* control) const;
+
+  // The root zone's minimum (chrome and content of every shown part) plus the
+  // pin areas, at most the screen.
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
@@ -151,11 +189,13 @@ class TZRKDockSite : public QWidget {
   void mouseReleaseEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void leaveEvent(QEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   bool event(QEvent*) override;
   void changeEvent(QEvent*) override;
 
-  // Called when the last panel leaves (floating sites close their form).
+  // Called when the last panel leaves the tree (floating sites close their
+  // form and leave their manager).
   virtual void Emptied() {}
   // Called after every change of the tree or of a panel's visibility.
   virtual void TreeChanged() {}
@@ -168,7 +208,7 @@ class TZRKDockSite : public QWidget {
   struct CaptionPart;
   struct StripPart;
   struct PinPart;
-  enum class HitKind { None, Splitter, Button, Caption, Tab, PinTab };
+  enum class HitKind { None, Splitter, Button, Caption, Tab, TabClose, StripButton, PinTab };
   struct Hit {
     HitKind Kind = HitKind::None;
     int Part = -1;  // index into the captions, strips, pins or splitters
@@ -177,8 +217,18 @@ class TZRKDockSite : public QWidget {
 
   void PanelDestroyed(TZRKDockPanel* panel);
   void PanelVisibilityChanged(TZRKDockPanel* panel);
+  // Where a zone docked back goes: its old pixels, share and page index.
+  struct Placement {
+    int Size = 0;
+    double Share = 0;
+    int TabIndex = -1;
+    const std::vector<double>* Shares = nullptr;  // the split's shares before it left
+  };
   TZRKDockZone* AttachZone(std::unique_ptr<TZRKDockZone> zone, TZRKDockZone* target,
-                           TZRKDockAlign align, int desiredSize);
+                           TZRKDockAlign align, int desiredSize, const Placement& place);
+  void DockPanelAt(TZRKDockPanel* panel, TZRKDockZone* target, TZRKDockAlign align,
+                   const Placement* place);
+  void RememberFloat(TZRKDockPanel* panel);
   std::unique_ptr<TZRKDockZone> DetachZone(TZRKDockZone* zone);
   void Tidy(TZRKDockZone* from);
   void RememberPlace(TZRKDockPanel* panel);
@@ -189,6 +239,15 @@ class TZRKDockSite : public QWidget {
   void LayoutParts();
   void AddZoneParts(TZRKDockZone* zone);
   void AddPinParts(const QRect& area);
+  void AddStrip(TZRKDockZone* zone, const QRect& r, bool document);
+  void PaintStrips(QPainter& p, int dpi) const;
+  void ScrollStrip(int strip, int delta);
+  void PressStripButton(int strip, TZRKTabBtnKind kind, const QPoint& globalPos);
+  bool ReorderTab(const QPoint& pos);
+  QString HitToolTip(const Hit& hit) const;
+  int StripMinimumWidth() const;
+  int CaptionButtonCount() const;
+  int CaptionMinimumWidth() const;
   Hit HitTest(const QPoint& pos) const;
   void PressButton(TZRKDockPanel* panel, TZRKPanelBtnKind kind);
   void ShowPanelMenu(TZRKDockPanel* panel, const QPoint& globalPos);
@@ -221,7 +280,6 @@ class TZRKDockSite : public QWidget {
   bool FDesignPending = false;
   std::string FDesignLayout;
   std::vector<QPointer<TZRKDockPanel>> FHomePanels;
-  std::vector<QPointer<QWidget>> FWrappers;
 
   // Mouse state.
   Hit FHot;
@@ -229,4 +287,5 @@ class TZRKDockSite : public QWidget {
   QPoint FPressPos;
   int FSplitterGrab = 0;
   TZRKDockPanel* FDragCandidate = nullptr;
+  TZRKDockZone* FReorderGroup = nullptr;  // the tab group whose tab is pressed
 };

@@ -6,9 +6,11 @@
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
+#include "docksite/FloatingForm.h"
 #include "docksite/core/DockManagerError.h"
 #include "docksite/core/LayoutDocument.h"
 #include "docksite/core/LayoutRecord.h"
+#include "docksite/core/ZoneSizing.h"
 #include "foundation/Utf.h"
 #include "xml/XmlDocument.h"
 
@@ -60,9 +62,14 @@ void TZRKDockSite::LoadZone(TZRKDockZone* zone, const TZRKZoneRecord& rec,
   zone->SetAutoHide(rec.AutoHide);
   if (rec.Kind == TZRKZoneKind::zkPanel && !rec.Id.empty()) {
     QWidget* control = qobject_cast<QWidget*>(resolve(QString::fromStdU16String(rec.Id)));
+    // The site, its window and whatever the site lies in cannot go into it (the
+    // widget would become its own parent); sites and floating forms are no content.
+    if (control && (!CanHold(control) || qobject_cast<TZRKDockSite*>(control) ||
+                    qobject_cast<TZRKFloatingForm*>(control)))
+      control = nullptr;
     TZRKDockPanel* panel = qobject_cast<TZRKDockPanel*>(control);
-    if (control && !panel && !qobject_cast<TZRKDockSite*>(control) && control != window())
-      panel = PanelForControl(control);
+    if (control && !panel) panel = PanelForControl(control);
+    if (panel && !CanHold(panel)) panel = nullptr;
     // A panel named twice keeps its first place; the second zone stays empty.
     if (panel && panel->FSite == this && ZoneOf(panel)) panel = nullptr;
     if (panel) {
@@ -79,7 +86,8 @@ void TZRKDockSite::LoadZone(TZRKDockZone* zone, const TZRKZoneRecord& rec,
   }
   const int activeTab = rec.ActiveTab.value_or(-1);
   if (zone->InSequence()) {
-    zone->SetSize(rec.Size.value_or(0));
+    // Unusable shares are repaired once the tree is whole.
+    zone->SetSize(std::clamp(rec.Size.value_or(0), 0, kMaxPixels));
     if (!rec.AutoHide) zone->SetShare(rec.Share.value_or(0));
   }
   if (rec.IsSpace) {
@@ -119,14 +127,22 @@ void TZRKDockSite::LoadRecord(const TZRKSiteRecord& site,
           Site->ReleasePanel(p);
       Site->FLoading = false;
       Site->FDesignPending = false;
+      // Every share usable, and those of each split adding up to 1 (an
+      // auto-hidden part, written without one, takes what the others leave).
+      if (Site->FRoot)
+        Site->FRoot->ForEach([](TZRKDockZone* z) {
+          if (z->IsSequence()) TZRKZoneSizing::RepairShares(z);
+          return true;
+        });
       for (TZRKDockPanel* p : Site->FormPanels())
         if (!p->Site()) {
           p->FPanelVisible = false;
           Site->DockPanel(p, Site->FRoot.get(), TZRKDockAlign::daRight);
         }
+      Site->updateGeometry();
       Site->Relayout();
       Site->TreeChanged();
-      if (!Site->FRoot && Site->IsFloating()) Site->Emptied();
+      if (Site->Panels().empty()) Site->Emptied();
     }
   } finish{this, {}};
   for (TZRKDockPanel* p : before) finish.Before.emplace_back(p);

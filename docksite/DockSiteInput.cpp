@@ -19,10 +19,17 @@ TZRKDockSite::Hit TZRKDockSite::HitTest(const QPoint& pos) const {
       if (c.Has[b] && c.Buttons[b].contains(pos)) return {HitKind::Button, static_cast<int>(i), b};
     return {HitKind::Caption, static_cast<int>(i), -1};
   }
-  for (size_t i = 0; i < FStrips.size(); ++i)
-    for (size_t t = 0; t < FStrips[i].Tabs.size(); ++t)
-      if (FStrips[i].Tabs[t].first.contains(pos))
+  for (size_t i = 0; i < FStrips.size(); ++i) {
+    const StripPart& s = FStrips[i];
+    for (int b = 0; b < 3; ++b)
+      if (s.Buttons[b].contains(pos)) return {HitKind::StripButton, static_cast<int>(i), b};
+    for (size_t t = 0; t < s.Tabs.size(); ++t) {
+      if (s.Tabs[t].Close.contains(pos))
+        return {HitKind::TabClose, static_cast<int>(i), static_cast<int>(t)};
+      if (s.Tabs[t].Rect.contains(pos))
         return {HitKind::Tab, static_cast<int>(i), static_cast<int>(t)};
+    }
+  }
   return h;
 }
 
@@ -79,7 +86,15 @@ void TZRKDockSite::mousePressEvent(QMouseEvent* e) {
   TZRKDockPanel* panel = nullptr;
   if (hit.Kind == HitKind::Caption || hit.Kind == HitKind::Button)
     panel = FCaptions[hit.Part].Panel;
-  if (hit.Kind == HitKind::Tab) panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].second);
+  if (hit.Kind == HitKind::Tab || hit.Kind == HitKind::TabClose)
+    panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].Page);
+  if (e->button() == Qt::MiddleButton) {
+    // A middle click closes a document tab, as tab strips do.
+    if (panel && (hit.Kind == HitKind::Tab || hit.Kind == HitKind::TabClose) &&
+        FStrips[hit.Part].Document)
+      panel->ClosePanel();
+    return;
+  }
   if (e->button() == Qt::RightButton) {
     if (panel) {
       ActivatePanel(panel);
@@ -91,6 +106,7 @@ void TZRKDockSite::mousePressEvent(QMouseEvent* e) {
   FPressed = hit;
   FPressPos = pos;
   FSplitterGrab = 0;
+  FReorderGroup = nullptr;
   switch (hit.Kind) {
     case HitKind::PinTab: {
       TZRKDockPanel* p = FPins[hit.Part].Panel;
@@ -102,9 +118,20 @@ void TZRKDockSite::mousePressEvent(QMouseEvent* e) {
       break;
     }
     case HitKind::Caption:
-    case HitKind::Tab:
+    case HitKind::Tab: {
+      TZRKDockZone* group = hit.Kind == HitKind::Tab ? FStrips[hit.Part].Zone : nullptr;
       ActivatePanel(panel);
       FDragCandidate = panel;
+      if (group && group->Kind() == TZRKZoneKind::zkTabs) FReorderGroup = group;
+      break;
+    }
+    case HitKind::StripButton:
+      // The list opens on the press, as menus do; the scroll buttons act on release.
+      if (kStripButtons[hit.Sub] == TZRKTabBtnKind::tbMenu) {
+        FPressed = {};
+        PressStripButton(hit.Part, TZRKTabBtnKind::tbMenu,
+                         mapToGlobal(FStrips[hit.Part].Buttons[hit.Sub].bottomLeft()));
+      }
       break;
     default:
       break;
@@ -130,13 +157,17 @@ void TZRKDockSite::mouseMoveEvent(QMouseEvent* e) {
     }
     return;
   }
-  if (FDragCandidate && (e->buttons() & Qt::LeftButton) &&
-      (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
-    TZRKDockPanel* panel = FDragCandidate;
-    FDragCandidate = nullptr;
-    FPressed = {};
-    if (FManager) FManager->BeginDrag(panel, global);
-    return;
+  if (FDragCandidate && (e->buttons() & Qt::LeftButton)) {
+    // A pressed tab moves among its neighbours while the mouse stays by the strip.
+    if (FReorderGroup && ReorderTab(pos)) return;
+    if ((pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+      TZRKDockPanel* panel = FDragCandidate;
+      FDragCandidate = nullptr;
+      FReorderGroup = nullptr;
+      FPressed = {};
+      if (FManager) FManager->BeginDrag(panel, global);
+      return;
+    }
   }
   const Hit hot = HitTest(pos);
   if (hot.Kind != FHot.Kind || hot.Part != FHot.Part || hot.Sub != FHot.Sub) {
@@ -161,11 +192,15 @@ void TZRKDockSite::mouseReleaseEvent(QMouseEvent* e) {
   const Hit pressed = FPressed;
   FPressed = {};
   FDragCandidate = nullptr;
-  if (pressed.Kind == HitKind::Button) {
-    const Hit now = HitTest(e->position().toPoint());
-    if (now.Kind == HitKind::Button && now.Part == pressed.Part && now.Sub == pressed.Sub)
-      PressButton(FCaptions[pressed.Part].Panel, kButtonOrder[pressed.Sub]);
-  }
+  FReorderGroup = nullptr;
+  const Hit now = HitTest(e->position().toPoint());
+  const bool same = now.Kind == pressed.Kind && now.Part == pressed.Part && now.Sub == pressed.Sub;
+  if (same && pressed.Kind == HitKind::Button)
+    PressButton(FCaptions[pressed.Part].Panel, kButtonOrder[pressed.Sub]);
+  if (same && pressed.Kind == HitKind::TabClose)
+    FirstPanel(FStrips[pressed.Part].Tabs[pressed.Sub].Page)->ClosePanel();
+  if (same && pressed.Kind == HitKind::StripButton)
+    PressStripButton(pressed.Part, kStripButtons[pressed.Sub], e->globalPosition().toPoint());
   update();
 }
 
@@ -173,7 +208,7 @@ void TZRKDockSite::mouseDoubleClickEvent(QMouseEvent* e) {
   const Hit hit = HitTest(e->position().toPoint());
   TZRKDockPanel* panel = nullptr;
   if (hit.Kind == HitKind::Caption) panel = FCaptions[hit.Part].Panel;
-  if (hit.Kind == HitKind::Tab) panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].second);
+  if (hit.Kind == HitKind::Tab) panel = FirstPanel(FStrips[hit.Part].Tabs[hit.Sub].Page);
   if (!panel) return;
   FDragCandidate = nullptr;
   FPressed = {};
@@ -195,11 +230,45 @@ void TZRKDockSite::keyPressEvent(QKeyEvent* e) {
     FManager->CancelDrag();
     return;
   }
+  // Ctrl+Tab from anywhere in the site (the panels' contents pass on what they
+  // do not use) moves to the next panel, Ctrl+Shift+Tab to the previous one.
+  if ((e->modifiers() & Qt::ControlModifier) &&
+      (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+    CyclePanels(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+    return;
+  }
   QWidget::keyPressEvent(e);
 }
 
+void TZRKDockSite::wheelEvent(QWheelEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  for (size_t i = 0; i < FStrips.size(); ++i)
+    if (FStrips[i].Rect.contains(pos)) {
+      const int steps = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+      if (steps != 0) ScrollStrip(static_cast<int>(i), steps > 0 ? -1 : 1);
+      e->accept();
+      return;
+    }
+  QWidget::wheelEvent(e);
+}
+
 bool TZRKDockSite::event(QEvent* e) {
-  if (e->type() == QEvent::FontChange || e->type() == QEvent::ScreenChangeInternal) Relayout();
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::ScreenChangeInternal) {
+    updateGeometry();
+    Relayout();
+  }
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const Hit hit = HitTest(help->pos());
+    const QString tip = HitToolTip(hit);
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
   return QWidget::event(e);
 }
 

@@ -1,6 +1,7 @@
 // Laying a site out, sliding auto-hidden panels, and painting.
 #include "docksite/DockSite.h"
 
+#include <QAccessible>
 #include <tuple>
 
 #include "docksite/internal/DockSiteParts.h"
@@ -31,6 +32,32 @@ void TZRKDockSite::Relayout() {
   update();
 }
 
+QSize TZRKDockSite::minimumSizeHint() const {
+  if (!FRoot) return QSize(0, 0);
+  const TZRKDockMetrics m = Metrics();
+  FSizing->SplitterWidth = m.SplitterWidth;
+  FSizing->MinSize = m.CaptionHeight + 4;
+  const TZRKSize root = FSizing->ComputeMinimum(FRoot.get());
+  QSize size(root.Width, root.Height);
+  // The pin areas in use take their strips off the client area.
+  bool used[4] = {};
+  FRoot->ForEach([&](TZRKDockZone* z) {
+    if (z->AutoHide() && !(z->Parent() && z->Parent()->AutoHiddenOrInside()))
+      z->ForEach([&](TZRKDockZone* c) {
+        if (c->Panel() && c->Panel()->PanelVisible()) used[static_cast<int>(PinSide(z))] = true;
+        return true;
+      });
+    return true;
+  });
+  size.rwidth() +=
+      m.PinAreaThickness * (used[int(TZRKSide::sdLeft)] + used[int(TZRKSide::sdRight)]);
+  size.rheight() +=
+      m.PinAreaThickness * (used[int(TZRKSide::sdTop)] + used[int(TZRKSide::sdBottom)]);
+  // Never more than the screen: past that the parts share what there is.
+  if (QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+  return size;
+}
+
 void TZRKDockSite::AddPinParts(const QRect& area) {
   if (!FRoot) return;
   const TZRKDockMetrics m = Metrics();
@@ -57,38 +84,66 @@ void TZRKDockSite::AddPinParts(const QRect& area) {
   if (used[int(TZRKSide::sdTop)]) client.setTop(client.top() + t);
   if (used[int(TZRKSide::sdBottom)]) client.setBottom(client.bottom() - t);
   FClient = client;
-  int cursor[4] = {client.top(), client.left(), client.top(), client.left()};
+  // Each side's tabs, at their natural length; a side they overflow shrinks
+  // them all alike (their text is shortened, the tooltip has it whole).
+  struct PinTab {
+    TZRKSide Side;
+    TZRKDockPanel* Panel;
+    int Length;
+    bool GroupStart;
+  };
+  std::vector<PinTab> tabs;
+  long long wanted[4] = {};
   const int gap = m.ButtonSize;
-  for (auto& [side, group] : groups) {
-    const bool vertical = side == TZRKSide::sdLeft || side == TZRKSide::sdRight;
-    int& at = cursor[static_cast<int>(side)];
+  for (const auto& g : groups) {
+    const TZRKSide side = g.first;
+    TZRKDockZone* group = g.second;
+    bool start = true;
     group->ForEach([&](TZRKDockZone* z) {
       TZRKDockPanel* panel = z->Panel();
       if (!panel || !panel->PanelVisible()) return true;
       const int len = Painter().TabWidth(dpi, font(), panel->Caption(), false);
-      PinPart part;
-      part.Panel = panel;
-      part.Side = side;
-      switch (side) {
-        case TZRKSide::sdLeft:
-          part.Rect = QRect(area.left(), at, t, len);
-          break;
-        case TZRKSide::sdRight:
-          part.Rect = QRect(area.right() - t + 1, at, t, len);
-          break;
-        case TZRKSide::sdTop:
-          part.Rect = QRect(at, area.top(), len, t);
-          break;
-        case TZRKSide::sdBottom:
-          part.Rect = QRect(at, area.bottom() - t + 1, len, t);
-          break;
-      }
-      at += len + m.ButtonSpacing * 2;
-      FPins.push_back(part);
+      tabs.push_back({side, panel, len, start});
+      wanted[static_cast<int>(side)] += len + m.ButtonSpacing * 2 + (start ? gap : 0);
+      start = false;
       return true;
     });
-    at += gap;
-    (void)vertical;
+  }
+  double scale[4] = {1, 1, 1, 1};
+  for (int side = 0; side < 4; ++side) {
+    const bool vertical = side == int(TZRKSide::sdLeft) || side == int(TZRKSide::sdRight);
+    const int room = vertical ? client.height() : client.width();
+    if (wanted[side] > room && wanted[side] > 0)
+      scale[side] = std::max(0.0, static_cast<double>(room) / static_cast<double>(wanted[side]));
+  }
+  int cursor[4] = {client.top(), client.left(), client.top(), client.left()};
+  for (const PinTab& tab : tabs) {
+    const int s = static_cast<int>(tab.Side);
+    int& at = cursor[s];
+    if (tab.GroupStart &&
+        at != (s == int(TZRKSide::sdLeft) || s == int(TZRKSide::sdRight) ? client.top()
+                                                                         : client.left()))
+      at += static_cast<int>(gap * scale[s]);
+    const int len = std::max(1, static_cast<int>(tab.Length * scale[s]));
+    PinPart part;
+    part.Panel = tab.Panel;
+    part.Side = tab.Side;
+    switch (tab.Side) {
+      case TZRKSide::sdLeft:
+        part.Rect = QRect(area.left(), at, t, len);
+        break;
+      case TZRKSide::sdRight:
+        part.Rect = QRect(area.right() - t + 1, at, t, len);
+        break;
+      case TZRKSide::sdTop:
+        part.Rect = QRect(at, area.top(), len, t);
+        break;
+      case TZRKSide::sdBottom:
+        part.Rect = QRect(at, area.bottom() - t + 1, len, t);
+        break;
+    }
+    at += len + static_cast<int>(m.ButtonSpacing * 2 * scale[s]);
+    FPins.push_back(part);
   }
 }
 
@@ -128,6 +183,10 @@ void TZRKDockSite::LayoutParts() {
     }
     AddZoneParts(FMaximized && FSizing->Shown(FMaximized) ? FMaximized : FRoot.get());
   }
+  if (QAccessible::isActive()) {
+    QAccessibleEvent e(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&e);
+  }
   for (TZRKDockPanel* p : Panels()) {
     if (p == FSlidPanel) continue;
     TZRKDockZone* z = ZoneOf(p);
@@ -146,7 +205,6 @@ void TZRKDockSite::LayoutParts() {
 void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
   if (zone->Bounds().IsEmpty()) return;
   const TZRKDockMetrics m = Metrics();
-  const int dpi = Dpi();
   const QRect r = ToQ(zone->Bounds());
   auto addCaption = [&](TZRKDockPanel* panel, const QRect& cr) {
     CaptionPart c;
@@ -168,24 +226,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
     FCaptions.push_back(c);
   };
   auto addStrip = [&](TZRKDockZone* z, const QRect& sr, bool document) {
-    StripPart s;
-    s.Rect = sr;
-    s.Zone = z;
-    s.Document = document;
-    int x = sr.left() + (document ? 0 : 2);
-    auto addTab = [&](TZRKDockZone* page) {
-      TZRKDockPanel* p = FirstPanel(page);
-      if (!FSizing->Shown(page) || !p) return;
-      const int w = std::min(Painter().TabWidth(dpi, font(), p->Caption(), document),
-                             std::max(40, sr.right() - x));
-      s.Tabs.emplace_back(QRect(x, sr.top(), w, sr.height()), page);
-      x += w + (document ? 1 : 0);
-    };
-    if (z->Kind() == TZRKZoneKind::zkTabs)
-      for (int i = 0; i < z->ChildCount(); ++i) addTab(z->Child(i));
-    else
-      addTab(z);
-    FStrips.push_back(std::move(s));
+    AddStrip(z, sr, document);
   };
   auto placePanel = [&](TZRKDockPanel* p, QRect content) {
     if (!p) return;
@@ -431,25 +472,5 @@ void TZRKDockSite::paintEvent(QPaintEvent*) {
       painter.PaintCaptionButton(p, c.Buttons[b], kButtonOrder[b], s, dpi);
     }
   }
-  for (size_t i = 0; i < FStrips.size(); ++i) {
-    const StripPart& s = FStrips[i];
-    TZRKDockZone* active =
-        s.Zone->Kind() == TZRKZoneKind::zkTabs ? FSizing->DisplayedPage(s.Zone) : s.Zone;
-    bool groupActive = false;
-    s.Zone->ForEach([&](TZRKDockZone* z) {
-      if (z->Panel() && (PanelHasFocus(z->Panel()) || z->Panel() == FActivePanel))
-        groupActive = true;
-      return !groupActive;
-    });
-    painter.PaintTabStrip(p, s.Rect, s.Document, groupActive, dpi);
-    for (size_t t = 0; t < s.Tabs.size(); ++t) {
-      TZRKTabState st;
-      st.Document = s.Document;
-      st.Selected = s.Tabs[t].second == active;
-      st.Active = groupActive;
-      st.Hot = FHot.Kind == HitKind::Tab && FHot.Part == static_cast<int>(i) &&
-               FHot.Sub == static_cast<int>(t);
-      painter.PaintTab(p, s.Tabs[t].first, FirstPanel(s.Tabs[t].second)->Caption(), st, dpi);
-    }
-  }
+  PaintStrips(p, dpi);
 }

@@ -3,16 +3,22 @@
 #include "docksite/DockPanel.h"
 #include "docksite/FloatingForm.h"
 
+#include <QLayout>
+
 TFloatingSite::TFloatingSite(TZRKFloatingForm* form, TZRKDockManager* manager)
     : TZRKDockSite(form, manager), FForm(form) {}
 
 void TFloatingSite::Emptied() {
   if (IsLoading()) return;
+  // Out of its manager at once, so nothing saves it or drops onto it.
+  SetManager(nullptr);
   FForm->hide();
   FForm->deleteLater();
 }
 
 void TFloatingSite::TreeChanged() {
+  // The window grows to its parts' minimum at once, not at the next event.
+  if (QLayout* layout = FForm->layout()) layout->activate();
   bool anyShown = false;
   QString title;
   for (TZRKDockPanel* p : Panels())

@@ -1,6 +1,6 @@
-// The dock site of a floating form. It closes its form when its last panel
-// leaves, hides it while every panel in it is closed, and shows the caption of
-// its selected panel as the window title.
+// The dock site of a floating form. It closes its form (and leaves its
+// manager) when its last panel leaves, hides it while every panel in it is
+// closed, and shows the caption of its selected panel as the window title.
 #pragma once
 
 #include "docksite/DockSite.h"

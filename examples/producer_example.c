@@ -42,6 +42,11 @@ int main(void) {
   }
   ostrolog_send_string(file, "to", "file");
   ostrolog_send_error(file, "written to the file too");
+  /* Wait until the file has them, then see what became of them. */
+  if (ostrolog_flush(file, 5000))
+    printf("file: %llu delivered, %llu dropped\n",
+           (unsigned long long)ostrolog_delivered_count(file),
+           (unsigned long long)ostrolog_dropped_count(file));
 
   if (ostrolog_add_session("broken connect string") != NULL) return 1;
   printf("expected error: %s\n", ostrolog_last_error());

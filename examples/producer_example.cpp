@@ -1,9 +1,11 @@
 // Logging from C++: the root session needs no setup; a data-set session
 // writes to a file in the binary layout, which the console can open.
+// Built with -DOSTROLOG_NO_LOGGING, the ZRK_ macros leave no code behind.
 #include <cstdio>
 #include <stdexcept>
 
 #include "logmsg/LogDBSession.h"
+#include "logmsg/LogMacros.h"
 #include "logmsg/LogManager.h"
 
 namespace {
@@ -18,14 +20,26 @@ struct Point3 : IZRKPublished {
   }
 };
 
+// The method scope sends LeaveMethod also when the division throws.
 int Divide(int a, int b) {
+  TZRKMethodScope scope(GlobalLogSession(), "Divide");
   TZRKLogCustomSession& log = *GlobalLogSession();
-  log.EnterMethod("Divide");
   log.SendInteger("a", a);
   log.SendInteger("b", b);
   if (b == 0) throw std::domain_error("division by zero");
-  log.LeaveMethod("Divide");
   return a / b;
+}
+
+// The same with the macros: the scope is named "Remainder (producer_example.cpp:NN)",
+// the text message carries its source position.
+int Remainder(int a, int b) {
+  ZRK_METHOD();
+  ZRK_DEBUG("{} % {}", a, b);
+  if (b == 0) {
+    ZRK_ERROR("remainder of {} by zero", a);
+    return 0;
+  }
+  return a % b;
 }
 
 }  // namespace
@@ -36,6 +50,9 @@ int main() {
   log.SendString("program", "producer_example.cpp");
   log.SetBackgroundColor(0x00FFC0);
   log.SendFormatString("greeting", "hello %s, %d", "console", 42);
+  log.SendFormat("greeting", "hello {}, {:>4}", "console", 42);  // checked when compiled
+  ZRK_LOG(WatchInteger, "remainder", Remainder(7, 3));
+  Remainder(1, 0);
   log.SendFloat("pi", 3.14159265358979);
   log.WatchInteger("answer", Divide(84, 2));
   try {

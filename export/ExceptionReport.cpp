@@ -1,6 +1,6 @@
 #include "export/ExceptionReport.h"
 
-#include "foundation/KwIniFile.h"
+#include "foundation/IniFile.h"
 #include "logmsg/Subtypes.h"
 
 std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(const TZRKLogMessage& message) {
@@ -9,33 +9,43 @@ std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(const TZRKLogMessag
 }
 
 std::optional<TZRKExceptionReport> TZRKExceptionReport::Read(std::string_view data) {
-  if (data.empty()) return std::nullopt;
+  if (data.empty() || !KwIsIniDocument(data)) return std::nullopt;
   TKwIniFile ini;
-  if (!ini.LoadFromBytes(data)) return std::nullopt;
+  ini.LoadFromBytes(data, TKwIniFormat::Payload);
   TZRKExceptionReport r;
-  auto entries = [&](std::u16string_view path) -> const std::vector<const TKwIniFile::Key*>& {
-    static const std::vector<const TKwIniFile::Key*> kNone;
-    const TKwIniFile::Key* key = ini.FindKey(path);
-    return key ? key->SubKeys() : kNone;
+  auto text = [](const TKwIniKey& key, std::u16string_view name) {
+    const TKwIniValue* v = key.FindValue(name);
+    return v ? v->Text : std::u16string();
   };
-  for (const auto* e : entries(u"\\CallStack"))
-    r.CallStack.push_back(
-        {e->ReadString(u"FileName"), e->ReadString(u"Line Number"), e->ReadString(u"Method")});
-  for (const auto* e : entries(u"\\Processes"))
-    r.Processes.push_back({e->Name(), e->ReadString(u"Module Name"), e->ReadString(u"Thread Count"),
-                           e->ReadString(u"Priority Class")});
-  for (const auto* e : entries(u"\\Modules"))
-    r.Modules.push_back({e->Name(), e->ReadString(u"Module Name"), e->ReadString(u"Module Path")});
-  for (const auto* g : entries(u"\\General")) {
-    Group group{g->Name(), {}, {}};
-    for (const auto& v : g->Values()) group.Values.push_back({v.Name, v.Text});
-    for (const auto* s : g->SubKeys()) {
-      SubGroup sub{s->Name(), {}};
-      for (const auto& v : s->Values()) sub.Values.push_back({v.Name, v.Text});
+  // The sub-keys of a top-level key, in the order the document holds them.
+  auto entries = [&](std::u16string_view path, auto&& each) {
+    if (const TKwIniKey* key = ini.FindKey(path))
+      for (size_t i = 0; i < key->KeyCount(); ++i) each(key->Key(i));
+  };
+  auto values = [](const TKwIniKey& key, std::vector<Value>& out) {
+    for (size_t i = 0; i < key.ValueCount(); ++i)
+      out.push_back({key.Value(i).Name, key.Value(i).Text});
+  };
+  entries(u"\\CallStack", [&](const TKwIniKey& e) {
+    r.CallStack.push_back({text(e, u"FileName"), text(e, u"Line Number"), text(e, u"Method")});
+  });
+  entries(u"\\Processes", [&](const TKwIniKey& e) {
+    r.Processes.push_back(
+        {e.Name(), text(e, u"Module Name"), text(e, u"Thread Count"), text(e, u"Priority Class")});
+  });
+  entries(u"\\Modules", [&](const TKwIniKey& e) {
+    r.Modules.push_back({e.Name(), text(e, u"Module Name"), text(e, u"Module Path")});
+  });
+  entries(u"\\General", [&](const TKwIniKey& g) {
+    Group group{g.Name(), {}, {}};
+    values(g, group.Values);
+    for (size_t i = 0; i < g.KeyCount(); ++i) {
+      SubGroup sub{g.Key(i).Name(), {}};
+      values(g.Key(i), sub.Values);
       group.SubGroups.push_back(std::move(sub));
     }
     r.General.push_back(std::move(group));
-  }
+  });
   return r;
 }
 

@@ -1,5 +1,5 @@
 // The detail sections of an exception message (subtype SubtypeException):
-// its data is a hierarchical ini document (foundation/KwIniFile.h) of which
+// its data is a hierarchical ini document (foundation/IniFile.h) of which
 // the exporters read
 //   \CallStack\<entry>     FileName, Line Number, Method
 //   \Processes\<id>        Module Name, Thread Count, Priority Class

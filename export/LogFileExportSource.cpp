@@ -1,6 +1,7 @@
 #include "export/LogFileExportSource.h"
 
-#include "logmsg/LogStream.h"
+#include "logmsg/LogException.h"
+#include "logmsg/logfile/LogStreamReader.h"
 
 TZRKLogFileExportSource::TZRKLogFileExportSource(const std::string& path)
     : FFile(path, ostro::FileMode::Read), FReader(std::make_unique<TZRKLogStreamReader>(FFile)) {}
@@ -9,8 +10,9 @@ TZRKLogFileExportSource::~TZRKLogFileExportSource() = default;
 
 const TZRKLogMessage* TZRKLogFileExportSource::Next() {
   FCurrent.reset();
-  if (FReader->AtEnd()) return nullptr;
-  FCurrent = FReader->Next();
+  if (!FReader->AtEnd()) FCurrent = FReader->Next();
+  // Damage ends the export with its text after the messages that preceded it.
+  if (!FCurrent && FReader->Damaged()) throw EZRKLogException(FReader->Error());
   return FCurrent.get();
 }
 

@@ -20,7 +20,8 @@ class TZRKLogFileExportSource final : public IZRKExportSource {
   ~TZRKLogFileExportSource() override;
 
   // Throws EZRKLogException "Message read error" for a message that cannot be
-  // read, also when the file holds fewer messages than its header announces.
+  // read, also when the file holds fewer messages than its header announces;
+  // the text is the damage the reader found (the messages before it come first).
   const TZRKLogMessage* Next() override;
   int64_t Count() const override;
 

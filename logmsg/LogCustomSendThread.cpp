@@ -37,6 +37,20 @@ uint64_t TZRKLogCustomSendThread::Dropped() {
   return FHandled - FDelivered;
 }
 
+bool TZRKLogCustomSendThread::WaitEndedUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(FProgressLock);
+  return FProgress.wait_until(lock, deadline, [this] { return FEnded; });
+}
+
+uint64_t TZRKLogCustomSendThread::Handled() {
+  std::lock_guard lock(FProgressLock);
+  return FHandled;
+}
+
+void TZRKLogCustomSendThread::Detach() {
+  if (FThread.joinable()) FThread.detach();
+}
+
 void TZRKLogCustomSendThread::Execute() {
   for (;;) {
     std::unique_ptr<TZRKLogMessage> item;

@@ -36,6 +36,15 @@ class TZRKLogCustomSendThread {
   // Messages SendOne delivered, and those it could not deliver (dropped).
   uint64_t Delivered();
   uint64_t Dropped();
+  // Waits until the thread has ended (it need not be joined yet) or the
+  // deadline has passed; true when it ended.
+  bool WaitEndedUntil(std::chrono::steady_clock::time_point deadline);
+  // Messages taken from the queue and handled so far.
+  uint64_t Handled();
+  // Lets the thread run on by itself: it is no longer waited for. Used when a
+  // program ends while the thread is stuck in SendOne; the object must then
+  // never be freed.
+  void Detach();
 
  protected:
   // Delivers one message and frees it, whatever the outcome; true when it was

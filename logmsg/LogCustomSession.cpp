@@ -1,5 +1,6 @@
 #include "logmsg/LogCustomSession.h"
 
+#include "logmsg/LogCustomTransport.h"
 #include "platform/Clock.h"
 #include "platform/ComputerName.h"
 #include "platform/Executable.h"
@@ -27,6 +28,36 @@ TZRKLogCustomSession::~TZRKLogCustomSession() {
 
 std::u16string TZRKLogCustomSession::GetName() const {
   throw EZRKLogException("This method must be overriden");
+}
+
+namespace {
+TZRKLogCustomTransport* Queued(const TZRKLogTransportPtr& transport) {
+  return dynamic_cast<TZRKLogCustomTransport*>(transport.get());
+}
+}  // namespace
+
+bool TZRKLogCustomSession::Flush(std::chrono::milliseconds timeout) const {
+  TZRKLogCustomTransport* t = Queued(FTransport);
+  return !t || t->Flush(timeout);
+}
+
+uint64_t TZRKLogCustomSession::DeliveredCount() const {
+  TZRKLogCustomTransport* t = Queued(FTransport);
+  return t ? t->DeliveredCount() : 0;
+}
+
+uint64_t TZRKLogCustomSession::DroppedCount() const {
+  TZRKLogCustomTransport* t = Queued(FTransport);
+  return t ? t->DroppedCount() : 0;
+}
+
+std::chrono::milliseconds TZRKLogCustomSession::ExitTimeout() const {
+  TZRKLogCustomTransport* t = Queued(FTransport);
+  return t ? t->ExitTimeout() : std::chrono::milliseconds(0);
+}
+
+void TZRKLogCustomSession::SetExitTimeout(std::chrono::milliseconds timeout) {
+  if (TZRKLogCustomTransport* t = Queued(FTransport)) t->SetExitTimeout(timeout);
 }
 
 void TZRKLogCustomSession::SetBackgroundColor(uint32_t color) {
@@ -71,7 +102,7 @@ bool TZRKLogCustomSession::Deliver(const TZRKLogLevel& level, std::u16string_vie
   m->Storage().SetPosition(0);
 
   bool filtered = false;
-  if (FFiltered) DoFilterMessage(*m, filtered);
+  if (Filtered()) DoFilterMessage(*m, filtered);
   if (!filtered && FTransport && FTransport->SendMsg(m)) return true;
   if (m) FreeMessage(m);
   return false;

@@ -10,12 +10,16 @@
 // where they say so (unreadable files, bad windows, bad bitmaps): the message
 // is then not built.
 //
-// Sessions keep no lock: any thread may call any operation. The settings
-// (levels, filter, OnFilterMessage) are meant to be set up before the session
-// is shared between threads.
+// Sessions keep no lock: any thread may call any operation. The levels and
+// the Filtered switch may be changed from any thread at any time (each
+// message sees either the old or the new setting); OnFilterMessage is meant
+// to be set up before the session is shared between threads.
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <concepts>
 #include <cstdint>
@@ -30,6 +34,7 @@
 #include "logmsg/Bitmap.h"
 #include "logmsg/Geometry.h"
 #include "logmsg/ImageList.h"
+#include "logmsg/LogFormat.h"
 #include "logmsg/LogLevel.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/LogTransport.h"
@@ -75,18 +80,39 @@ class TZRKLogCustomSession {
   const TZRKLogTransportPtr& Transport() const { return FTransport; }
 
   // Never null; levels are not owned and must outlive the session.
-  const TZRKLogLevel& DefaultLogLevel() const { return *FDefaultLogLevel; }
-  void SetDefaultLogLevel(const TZRKLogLevel& level) { FDefaultLogLevel = &level; }
-  const TZRKLogLevel& AllowLogLevel() const { return *FAllowLogLevel; }
-  void SetAllowLogLevel(const TZRKLogLevel& level) { FAllowLogLevel = &level; }
+  const TZRKLogLevel& DefaultLogLevel() const {
+    return *FDefaultLogLevel.load(std::memory_order_acquire);
+  }
+  void SetDefaultLogLevel(const TZRKLogLevel& level) {
+    FDefaultLogLevel.store(&level, std::memory_order_release);
+  }
+  const TZRKLogLevel& AllowLogLevel() const {
+    return *FAllowLogLevel.load(std::memory_order_acquire);
+  }
+  void SetAllowLogLevel(const TZRKLogLevel& level) {
+    FAllowLogLevel.store(&level, std::memory_order_release);
+  }
 
-  bool Filtered() const { return FFiltered; }
-  void SetFiltered(bool value) { FFiltered = value; }
+  bool Filtered() const { return FFiltered.load(std::memory_order_acquire); }
+  void SetFiltered(bool value) { FFiltered.store(value, std::memory_order_release); }
   FilterMessageEvent OnFilterMessage;
 
   // The colour of the next message built (then reset to 0).
   uint32_t BackgroundColor() const { return FPendingColor.load(std::memory_order_relaxed); }
   virtual void SetBackgroundColor(uint32_t color);
+
+  // What became of the messages, for transports with a queue (all of this
+  // library's; see LogCustomTransport.h). Flush waits until every message
+  // the transport took before the call has been delivered or dropped (zero
+  // time-out: no limit); true when that happened, and for a transport without
+  // a queue. The counts are 0 for a transport without a queue.
+  bool Flush(std::chrono::milliseconds timeout = std::chrono::milliseconds(0)) const;
+  uint64_t DeliveredCount() const;
+  uint64_t DroppedCount() const;
+  // The time the transport is given at program exit to deliver what it holds
+  // (its "ExitTimeout" parameter); 0 for a transport without a queue.
+  std::chrono::milliseconds ExitTimeout() const;
+  void SetExitTimeout(std::chrono::milliseconds timeout);
 
   // Identity copied into each message.
   const std::u16string& UserName() const { return FUserName; }
@@ -162,6 +188,36 @@ class TZRKLogCustomSession {
   bool SendFormatString(Text name, const char* format, ...) ZRK_PRINTF_FORMAT(3, 4);
   bool WatchFormatString(Level level, Text name, const char* format, ...) ZRK_PRINTF_FORMAT(4, 5);
   bool WatchFormatString(Text name, const char* format, ...) ZRK_PRINTF_FORMAT(3, 4);
+  // std::format-style: "{}" fields, checked against the arguments when the
+  // program is compiled (LogFormat.h). The text is formatted only when the
+  // level lets the message through.
+  template <typename... Args>
+  bool SendFormat(Level level, Text name, TZRKFormatString<Args...> format, const Args&... args) {
+    return SendCustomFormat(level, name, mtDataMessage, SubtypeString, format, args...);
+  }
+  template <typename... Args>
+  bool SendFormat(Text name, TZRKFormatString<Args...> format, const Args&... args) {
+    return SendCustomFormat(DefaultLogLevel(), name, mtDataMessage, SubtypeString, format, args...);
+  }
+  template <typename... Args>
+  bool WatchFormat(Level level, Text name, TZRKFormatString<Args...> format, const Args&... args) {
+    return SendCustomFormat(level, name, mtWatchMessage, SubtypeString, format, args...);
+  }
+  template <typename... Args>
+  bool WatchFormat(Text name, TZRKFormatString<Args...> format, const Args&... args) {
+    return SendCustomFormat(DefaultLogLevel(), name, mtWatchMessage, SubtypeString, format,
+                            args...);
+  }
+  // The building block of the above, with any type and subtype.
+  template <typename... Args>
+  bool SendCustomFormat(Level level, Text name, TZRKLogMessageType type, const ostro::Guid& subtype,
+                        TZRKFormatString<Args...> format, const Args&... args) {
+    if (!IsAllowed(level)) return false;
+    const ostro::logfmt::Arg list[sizeof...(Args) + 1] = {ostro::logfmt::MakeArg(args)...,
+                                                          {ostro::logfmt::ArgKind::Bool, {}}};
+    return DeliverFormatted(level, name.View(), format.Text(), list, sizeof...(Args), type,
+                            subtype);
+  }
   bool SendInteger(Level level, Text name, int32_t value);
   bool SendInteger(Text name, int32_t value) { return SendInteger(DefaultLogLevel(), name, value); }
   bool WatchInteger(Level level, Text name, int32_t value);
@@ -447,12 +503,22 @@ class TZRKLogCustomSession {
   virtual void FreeMessage(std::unique_ptr<TZRKLogMessage>& message) { message.reset(); }
 
   // Whether a message of this level would be built at all.
-  bool IsAllowed(const TZRKLogLevel& level) const { return FAllowLogLevel->IsAllow(&level); }
+  bool IsAllowed(const TZRKLogLevel& level) const {
+    return FAllowLogLevel.load(std::memory_order_acquire)->IsAllow(&level);
+  }
   // The steps after the level check: build, colour, filter, hand over.
   bool Deliver(const TZRKLogLevel& level, std::u16string_view name, std::u16string_view value,
                const void* data, size_t size, TZRKLogMessageType type, const ostro::Guid& subtype);
 
  private:
+  friend class TZRKMethodScope;
+
+  // The leave of a scope whose enter was taken: sent whatever the allow level
+  // is now, never throws.
+  void LeaveAfterEnter(const TZRKLogLevel& level, std::u16string_view name) noexcept;
+  bool DeliverFormatted(const TZRKLogLevel& level, std::u16string_view name,
+                        std::string_view format, const ostro::logfmt::Arg* args, size_t count,
+                        TZRKLogMessageType type, const ostro::Guid& subtype);
   bool DoSendBoolean(Level level, Text name, bool value, TZRKLogMessageType type);
   bool Flow(Level level, std::u16string_view what, Text name, const ostro::Guid& subtype);
   bool SendFileAsIs(Level level, std::u16string_view name, std::u16string_view value,
@@ -463,9 +529,9 @@ class TZRKLogCustomSession {
   TZRKLogManager* FOwner;
   std::u16string FName;
   TZRKLogTransportPtr FTransport;
-  const TZRKLogLevel* FDefaultLogLevel;
-  const TZRKLogLevel* FAllowLogLevel;
-  bool FFiltered = false;
+  std::atomic<const TZRKLogLevel*> FDefaultLogLevel;
+  std::atomic<const TZRKLogLevel*> FAllowLogLevel;
+  std::atomic<bool> FFiltered{false};
   std::atomic<uint32_t> FPendingColor{0};
   uint32_t FProcessId;
   std::u16string FComputerName;

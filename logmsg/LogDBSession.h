@@ -2,6 +2,8 @@
 // operations plus two for data sets (logmsg/DataSet.h).
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include "logmsg/DataSet.h"
 #include "logmsg/LogCustomSession.h"
 

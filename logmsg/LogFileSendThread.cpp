@@ -38,9 +38,9 @@ bool ReadAllAt(int fd, uint8_t* data, size_t size, off_t at) {
   return true;
 }
 
-int OpenForWriting(const std::string& path, bool truncate) {
+int OpenForWriting(const std::string& path, bool truncate, bool append = false) {
   if (path.empty()) return -1;
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (append ? O_APPEND : 0);
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0644);
@@ -57,7 +57,9 @@ TZRKLogFileSendThread::TZRKLogFileSendThread(TZRKThreadBuffer& buffer,
   std::string path = ostro::U8(FTransport.FFileName);
   struct stat st {};
   bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
-  int fd = OpenForWriting(path, !(FTransport.FAppended && exists));
+  // In a forked child the parent has set the file up and may still write it.
+  bool keep = exists && (FTransport.FAppended || FTransport.FSetUpByParent);
+  int fd = OpenForWriting(path, !keep);
   if (fd < 0) return;
   std::vector<uint8_t> header;
   if (FTransport.FLayout) header = FTransport.FLayout->GetHeaderAsBinary();
@@ -80,7 +82,9 @@ void TZRKLogFileSendThread::CloseFile() {
 }
 
 bool TZRKLogFileSendThread::OpenAtEnd(const std::string& path, const std::vector<uint8_t>& footer) {
-  FFile = OpenForWriting(path, false);
+  // Without a footer every write goes to the end of the file as it is then,
+  // even when another process (a forked child, its parent) writes it too.
+  FFile = OpenForWriting(path, false, footer.empty());
   if (FFile < 0) return false;
   FOpenPath = path;
   off_t end = ::lseek(FFile, 0, SEEK_END);

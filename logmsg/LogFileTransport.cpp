@@ -19,17 +19,22 @@ TZRKLogFileTransport::~TZRKLogFileTransport() {
 
 std::u16string TZRKLogFileTransport::GetParameters() const {
   std::lock_guard lock(FSettingsLock);
-  return LayoutParametersLocked() + u"FileName=" + FFileName + u"\r\nKeepOpen=" +
-         FlagText(FKeepOpen) + u"\r\nAppended=" + FlagText(FAppended) + u"\r\nBackup=" +
-         FlagText(FBackup) + u"\r\n";
+  std::u16string text = LayoutParametersLocked() + u"FileName=" + FFileName + u"\r\nKeepOpen=" +
+                        FlagText(FKeepOpen) + u"\r\nAppended=" + FlagText(FAppended) +
+                        u"\r\nBackup=" + FlagText(FBackup) + u"\r\n";
+  std::u16string exitTimeout = ExitTimeoutLine();
+  if (!exitTimeout.empty()) text += exitTimeout + u"\r\n";
+  return text;
 }
 
 void TZRKLogFileTransport::SetParameters(std::u16string_view text) {
   ostro::logmsg::ParameterText params(text);
   bool keepOpen = false, appended = false, backup = false;
+  std::chrono::milliseconds exitTimeout{};
   if (!params.Flag(u"KeepOpen", keepOpen) || !params.Flag(u"Appended", appended) ||
-      !params.Flag(u"Backup", backup))
+      !params.Flag(u"Backup", backup) || !ReadExitTimeout(params, exitTimeout))
     throw EZRKLogException("Parameters " + ostro::U8(text) + " are incorrect");
+  SetExitTimeout(exitTimeout);
   std::lock_guard lock(FSettingsLock);
   FFileName = params.Value(u"FileName");
   FKeepOpen = keepOpen;
@@ -56,4 +61,9 @@ OSTRO_FILE_SETTING(bool, Backup, FBackup)
 std::unique_ptr<TZRKLogCustomSendThread> TZRKLogFileTransport::CreateSendThread(
     TZRKThreadBuffer& buffer) {
   return std::make_unique<TZRKLogFileSendThread>(buffer, *this);
+}
+
+void TZRKLogFileTransport::UnlockSettingsAfterFork(bool inChild, bool hadSendThread) {
+  if (inChild && hadSendThread) FSetUpByParent = true;
+  TZRKLogLayoutTransport::UnlockSettingsAfterFork(inChild, hadSendThread);
 }

@@ -8,7 +8,15 @@
 // thread reads these settings for every message.
 //
 // Parameters: the layout transport's, then "FileName", "KeepOpen", "Appended"
-// and "Backup" (flags: decimal integers, empty is 0; Backup is only kept).
+// and "Backup" (flags: decimal integers, empty is 0; Backup is only kept), and
+// "ExitTimeout" (milliseconds, see LogCustomTransport.h) when it is not the
+// default.
+//
+// In a child made by fork() after the parent wrote to the file, the child's
+// send thread goes on with the same file: it neither truncates it nor writes
+// the header again. When the layout has no footer each message is written at
+// the end of the file in one write, so parent and child do not overwrite each
+// other's lines.
 #pragma once
 
 #include "logmsg/LogLayoutTransport.h"
@@ -37,9 +45,13 @@ class TZRKLogFileTransport : public TZRKLogLayoutTransport {
 
  protected:
   std::unique_ptr<TZRKLogCustomSendThread> CreateSendThread(TZRKThreadBuffer& buffer) override;
+  void UnlockSettingsAfterFork(bool inChild, bool hadSendThread) override;
 
  private:
   friend class TZRKLogFileSendThread;
+
+  // Set in a forked child whose parent had set the file up already.
+  bool FSetUpByParent = false;
 
   std::u16string FFileName;
   bool FKeepOpen = false;

@@ -4,6 +4,7 @@
 #include "logmsg/LogBinaryLayout.h"
 #include "logmsg/LogException.h"
 #include "logmsg/LogPatternLayout.h"
+#include "logmsg/internal/ForkGuard.h"
 
 void TZRKLogLayoutManager::RegisterLayoutClass(TZRKLogLayoutClass cls) {
   std::lock_guard lock(FLock);
@@ -33,11 +34,16 @@ std::vector<std::u16string> TZRKLogLayoutManager::LayoutNames() const {
   return names;
 }
 
+void TZRKLogLayoutManager::AddToForkGuard() {
+  ostro::logmsg::AddForkLeafLock(&FLock);
+}
+
 // Never freed: transports that are freed while the program ends may still
 // look layouts up.
 TZRKLogLayoutManager& GlobalLayoutManager() {
   static TZRKLogLayoutManager* manager = [] {
     auto* m = new TZRKLogLayoutManager;
+    m->AddToForkGuard();
     m->RegisterLayoutClass(MakeLayoutClass<TZRKLogBinaryLayout>());
     m->RegisterLayoutClass(MakeLayoutClass<TZRKLogPatternLayout>());
     return m;

@@ -33,6 +33,10 @@ class TZRKLogLayoutManager {
   std::vector<std::u16string> LayoutNames() const;
 
  private:
+  friend TZRKLogLayoutManager& GlobalLayoutManager();
+  // The global registry's lock is held around fork() like the library's others.
+  void AddToForkGuard();
+
   mutable std::mutex FLock;
   std::vector<TZRKLogLayoutClass> FClasses;
 };

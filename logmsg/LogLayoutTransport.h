@@ -34,6 +34,9 @@ class TZRKLogLayoutTransport : public TZRKLogCustomTransport {
   // Owned; may be null. Touch only under FSettingsLock.
   std::unique_ptr<TZRKLogCustomLayout> FLayout;
 
+  void LockSettingsForFork() override { FSettingsLock.lock(); }
+  void UnlockSettingsAfterFork(bool, bool) override { FSettingsLock.unlock(); }
+
   // The layout part of the parameter text; the caller holds FSettingsLock.
   std::u16string LayoutParametersLocked() const;
   void SetLayoutParametersLocked(std::u16string_view text);

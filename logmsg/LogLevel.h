@@ -2,6 +2,8 @@
 // message's level value is at least its own.
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include <cstdint>
 #include <string>
 

@@ -3,11 +3,13 @@
 #include <atomic>
 
 #include "foundation/Utf.h"
+#include "logmsg/LogCustomTransport.h"
 #include "logmsg/LogDBSession.h"
 #include "logmsg/LogException.h"
 #include "logmsg/LogLayoutManager.h"
 #include "logmsg/LogPatternLayout.h"
 #include "logmsg/LogSession.h"
+#include "logmsg/internal/ForkGuard.h"
 #include "logmsg/internal/ParameterText.h"
 #include "xml/XmlDocument.h"
 
@@ -55,15 +57,34 @@ std::u16string ParameterText(std::u16string_view parameters) {
 
 }  // namespace
 
-TZRKLogManager::TZRKLogManager() = default;
+TZRKLogManager::TZRKLogManager() {
+  ostro::logmsg::AddForkManagerLock(&FLock);
+  ostro::logmsg::AddForkLeafLock(&FLevelsLock);
+}
 
 TZRKLogManager::~TZRKLogManager() {
+  ostro::logmsg::RemoveForkManagerLock(&FLock);
+  ostro::logmsg::RemoveForkLeafLock(&FLevelsLock);
   if (gGlobalManager.load() == this) {
+    // The program is ending: its messages get a bounded time to leave.
+    StopTransportsForExit();
     gGlobalSession.store(nullptr);
     TZRKLogPatternLayout::SetLevelNameLookup(nullptr);
     gGlobalManager.store(nullptr);
   }
   FreeSessions();
+}
+
+void TZRKLogManager::StopTransportsForExit() {
+  // Transports given up on stay alive for good: their send threads, blocked
+  // on a console that does not answer, may still use them until the process
+  // is gone.
+  static auto* givenUp = new std::vector<TZRKLogTransportPtr>();
+  const auto start = std::chrono::steady_clock::now();
+  for (const TZRKLogTransportPtr& t : Transports()) {
+    auto* custom = dynamic_cast<TZRKLogCustomTransport*>(t.get());
+    if (custom && !custom->StopForExit(start + custom->ExitTimeout())) givenUp->push_back(t);
+  }
 }
 
 // Sessions are freed outside the lock: a transport delivering its last
@@ -182,7 +203,7 @@ void TZRKLogManager::RegisterTransportClass(TZRKLogTransportClass cls) {
 
 void TZRKLogManager::RegisterLogLevel(const TZRKLogLevel* level) {
   if (!level) return;
-  std::lock_guard lock(FLock);
+  std::lock_guard lock(FLevelsLock);
   for (const TZRKLogLevel* l : FLogLevels)
     if (l == level)
       throw EZRKLogException("This Log Level (" + ostro::U8(level->Name()) +
@@ -191,7 +212,7 @@ void TZRKLogManager::RegisterLogLevel(const TZRKLogLevel* level) {
 }
 
 std::u16string TZRKLogManager::GetLogLevelNameByValue(uint32_t value) const {
-  std::lock_guard lock(FLock);
+  std::lock_guard lock(FLevelsLock);
   for (const TZRKLogLevel* l : FLogLevels)
     if (l->Value() == value) return l->Name();
   return {};
@@ -203,7 +224,7 @@ uint32_t TZRKLogManager::GetLogLevelValueByName(std::u16string_view name) const 
 }
 
 const TZRKLogLevel* TZRKLogManager::FindLogLevel(std::u16string_view name) const {
-  std::lock_guard lock(FLock);
+  std::lock_guard lock(FLevelsLock);
   for (const TZRKLogLevel* l : FLogLevels)
     if (l->Name() == name) return l;
   return nullptr;

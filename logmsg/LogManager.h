@@ -10,8 +10,12 @@
 // eight predefined levels, both session classes and both transport classes
 // registered and a session named "Root" (GlobalLogSession()) that sends to
 // the console. At program exit it frees its sessions, whose transports deliver
-// what they still hold first.
+// what they still hold first, each for at most its ExitTimeout (5 s unless the
+// transport's parameters say otherwise); what a console that does not answer
+// still had queued then counts as dropped, and the program ends.
 #pragma once
+
+#include "logmsg/RequiresCxx20.h"
 
 #include <cstdint>
 #include <functional>
@@ -101,7 +105,13 @@ class TZRKLogManager {
   TZRKLogCustomSession* AddSessionLocked(std::u16string_view connectString);
   void CheckTypesLocked(std::u16string_view connectString) const;
 
+  // Gives every transport its exit time-out (all from the same start).
+  void StopTransportsForExit();
+
   mutable std::recursive_mutex FLock;
+  // Only for the level list: a leaf lock, so that a send thread may look up
+  // level names whatever other locks are held.
+  mutable std::mutex FLevelsLock;
   std::vector<std::unique_ptr<TZRKLogCustomSession>> FSessions;
   std::vector<std::weak_ptr<IZRKLogTransport>> FTransports;
   std::vector<TZRKLogSessionClass> FSessionClasses;

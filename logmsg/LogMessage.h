@@ -9,6 +9,8 @@
 // first when it is shared, so messages never see each other's changes.
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

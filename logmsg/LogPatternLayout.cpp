@@ -9,13 +9,18 @@
 #include "logmsg/LogLevel.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/RegionalFormats.h"
+#include "logmsg/internal/ForkGuard.h"
 #include "logmsg/internal/ParameterText.h"
 
 namespace {
 
 std::mutex& LookupLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = [] {
+    auto* m = new std::mutex;
+    ostro::logmsg::AddForkLeafLock(m);
+    return m;
+  }();
+  return *lock;
 }
 
 std::shared_ptr<const TZRKLogPatternLayout::LevelNameLookup>& LookupSlot() {
@@ -62,7 +67,7 @@ bool TokenIs(std::u16string_view token, std::u16string_view name) {
 void AppendToken(std::u16string& out, std::u16string_view token, const TZRKLogMessage& m) {
   if (TokenIs(token, u"datetime")) {
     // The producer's one fixed regional form, which the console reads back.
-    if (std::isfinite(m.DateTimeSent())) out += ostro::regional::FormatDateTime(m.DateTimeSent());
+    out += ostro::regional::FormatDateTime(m.DateTimeSent());
   } else if (TokenIs(token, u"processid")) {
     AppendHex8(out, m.ProcessId());
   } else if (TokenIs(token, u"threadid")) {
@@ -96,14 +101,29 @@ TZRKLogPatternLayout::LevelNameLookup TZRKLogPatternLayout::SetLevelNameLookup(
 void TZRKLogPatternLayout::SetParameters(std::u16string_view text) {
   ostro::logmsg::ParameterText params(text);
   bool indent = false;
-  if (!params.Flag(u"Indent", indent))
+  std::u16string encoding = params.Value(u"Encoding");
+  for (char16_t& c : encoding)
+    if (c >= u'a' && c <= u'z') c -= u'a' - u'A';
+  bool utf8 = encoding == u"UTF-8" || encoding == u"UTF8";
+  bool utf16 = encoding.empty() || encoding == u"UTF-16LE" || encoding == u"UTF-16";
+  if (!params.Flag(u"Indent", indent) || (!utf8 && !utf16))
     throw EZRKLogException("Parameters " + ostro::U8(text) + " are incorrect");
   FPattern = params.Value(u"Pattern");
   FIndent = indent;
+  FUtf8 = utf8;
 }
 
 std::u16string TZRKLogPatternLayout::GetParameters() const {
-  return u"Pattern=" + FPattern + u"\r\nIndent=" + ostro::logmsg::FlagText(FIndent);
+  std::u16string text = u"Pattern=" + FPattern + u"\r\nIndent=" + ostro::logmsg::FlagText(FIndent);
+  if (FUtf8) text += u"\r\nEncoding=UTF-8";
+  return text;
+}
+
+TZRKBytes TZRKLogPatternLayout::GetMessageAsBinary(const TZRKLogMessage& message) {
+  std::u16string text = GetMessageAsText(message);
+  if (!FUtf8) return TextToBytes(text);
+  std::string utf8 = ostro::U8(text);
+  return TZRKBytes(utf8.begin(), utf8.end());
 }
 
 std::u16string TZRKLogPatternLayout::Expand(const TZRKLogMessage& message) const {

@@ -6,8 +6,11 @@
 //   %host %user %application %title   the message's fields
 //   %level        the name of the registered level with the message's value
 // A token is the letters after "%"; an unknown token, including a bare "%",
-// is written as it stands. Each line ends with CR LF. Parameters: "Pattern"
-// and "Indent" (a flag, kept in the parameters only).
+// is written as it stands. Each line ends with CR LF. Parameters: "Pattern",
+// "Indent" (a flag, kept in the parameters only) and "Encoding": the bytes of
+// the lines, "UTF-16LE" (the default: UTF-16 little-endian without a
+// byte-order mark) or "UTF-8" (no byte-order mark either); the line is
+// written to the parameter text only when it is not the default.
 #pragma once
 
 #include <functional>
@@ -23,10 +26,16 @@ class TZRKLogPatternLayout : public TZRKLogCustomTextLayout {
   std::u16string GetName() const override { return ClassName(); }
 
   // Throws EZRKLogException "Parameters %s are incorrect" when Indent is not a
-  // number; the pattern is then unchanged.
+  // number or Encoding is neither; the layout is then unchanged.
   void SetParameters(std::u16string_view text) override;
-  // "Pattern=" pattern, CR LF, "Indent=" 0 or 1.
+  // "Pattern=" pattern, CR LF, "Indent=" 0 or 1 (then CR LF, "Encoding=UTF-8"
+  // for UTF-8 files).
   std::u16string GetParameters() const override;
+
+  bool Utf8() const { return FUtf8; }
+  void SetUtf8(bool utf8) { FUtf8 = utf8; }
+  // The line in the layout's encoding.
+  TZRKBytes GetMessageAsBinary(const TZRKLogMessage& message) override;
 
   const std::u16string& Pattern() const { return FPattern; }
   void SetPattern(std::u16string pattern) { FPattern = std::move(pattern); }
@@ -49,4 +58,5 @@ class TZRKLogPatternLayout : public TZRKLogCustomTextLayout {
  private:
   std::u16string FPattern;
   bool FIndent = false;
+  bool FUtf8 = false;
 };

@@ -63,6 +63,15 @@ bool TZRKLogCustomSession::Flow(Level level, std::u16string_view what, Text name
   return Deliver(level, what, name.View(), nullptr, 0, mtFlowMessage, subtype);
 }
 
+void TZRKLogCustomSession::LeaveAfterEnter(const TZRKLogLevel& level,
+                                           std::u16string_view name) noexcept {
+  try {
+    Deliver(level, u"LeaveMethod", name, nullptr, 0, mtFlowMessage, SubtypeFlow);
+  } catch (...) {
+    // Out of memory while unwinding: the leave is lost, the program goes on.
+  }
+}
+
 bool TZRKLogCustomSession::EnterMethod(Level level, Text name) {
   return Flow(level, u"EnterMethod", name, SubtypeFlow);
 }
@@ -160,6 +169,15 @@ bool TZRKLogCustomSession::WatchFormatString(Text name, const char* format, ...)
   std::u16string text = FormatV(format, args);
   va_end(args);
   return Deliver(DefaultLogLevel(), name.View(), text, nullptr, 0, mtWatchMessage, SubtypeString);
+}
+
+bool TZRKLogCustomSession::DeliverFormatted(const TZRKLogLevel& level, std::u16string_view name,
+                                            std::string_view format, const ostro::logfmt::Arg* args,
+                                            size_t count, TZRKLogMessageType type,
+                                            const ostro::Guid& subtype) {
+  std::string text;
+  ostro::logfmt::FormatTo(text, format, args, count);
+  return Deliver(level, name, ostro::Utf8ToUtf16Lossy(text), nullptr, 0, type, subtype);
 }
 
 bool TZRKLogCustomSession::SendInteger(Level level, Text name, int32_t value) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -54,10 +55,6 @@ class Deflater {
 
 }  // namespace
 
-void ZRKFreeDeleter::operator()(uint8_t* p) const {
-  std::free(p);
-}
-
 void SaveLogStream(ostro::Stream& out, size_t count,
                    const std::function<const TZRKLogMessage&(size_t)>& message) {
   if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) WriteError();
@@ -84,130 +81,4 @@ void SaveLogStream(ostro::Stream& out, size_t count,
   } catch (const std::exception&) {
     WriteError();
   }
-}
-
-ZRKByteBuffer InflateLogBody(const uint8_t* data, size_t size, size_t* inflatedSize) {
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
-  // Log bodies compress about 4 to 10 times; start there and double.
-  size_t capacity = size < 1024 ? 4096 : size * 4;
-  ZRKByteBuffer out(static_cast<uint8_t*>(std::malloc(capacity)));
-  if (!out) {
-    inflateEnd(&z);
-    throw std::bad_alloc();
-  }
-  size_t used = 0;
-  const uint8_t* in = data;
-  size_t inLeft = size;
-  int rc = Z_OK;
-  std::string error;
-  for (;;) {
-    if (used == capacity) {
-      size_t bigger = capacity * 2;
-      auto* p = static_cast<uint8_t*>(std::realloc(out.get(), bigger));
-      if (!p) {
-        inflateEnd(&z);
-        throw std::bad_alloc();
-      }
-      out.release();
-      out.reset(p);
-      capacity = bigger;
-    }
-    // zlib counts in 32 bits; feed it in pieces.
-    uInt inPiece = static_cast<uInt>(std::min<size_t>(inLeft, 1u << 30));
-    uInt outPiece = static_cast<uInt>(std::min<size_t>(capacity - used, 1u << 30));
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = inPiece;
-    z.next_out = out.get() + used;
-    z.avail_out = outPiece;
-    rc = inflate(&z, Z_NO_FLUSH);
-    size_t consumed = inPiece - z.avail_in;
-    in += consumed;
-    inLeft -= consumed;
-    used += outPiece - z.avail_out;
-    if (rc == Z_STREAM_END) break;
-    if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_STREAM_ERROR) {
-      error = z.msg ? z.msg : zError(rc == Z_NEED_DICT ? Z_DATA_ERROR : rc);
-      break;
-    }
-    if (rc == Z_MEM_ERROR) {
-      inflateEnd(&z);
-      throw std::bad_alloc();
-    }
-    // Z_OK or Z_BUF_ERROR: with no input left and room to spare, the data
-    // stopped before the zlib stream did.
-    if (inLeft == 0 && used < capacity) {
-      error = "unexpected end of compressed data";
-      break;
-    }
-  }
-  inflateEnd(&z);
-  if (!error.empty()) throw EZRKLogException(error);
-  *inflatedSize = used;
-  return out;
-}
-
-TZRKLogStreamReader::TZRKLogStreamReader(ostro::Stream& in) {
-  uint8_t header[kLogStreamHeaderSize];
-  size_t got = 0;
-  while (got < sizeof header) {
-    size_t n = in.Read(header + got, sizeof header - got);
-    if (n == 0) break;
-    got += n;
-  }
-  if (got < 6 || std::memcmp(header, kMagic, 6) != 0)
-    throw EZRKLogException("Corrupted log stream");
-  if (got < sizeof header) throw EZRKLogException("Corrupted log stream");
-  int32_t count = static_cast<int32_t>(uint32_t{header[6]} | uint32_t{header[7]} << 8 |
-                                       uint32_t{header[8]} << 16 | uint32_t{header[9]} << 24);
-  if (count < 0) throw EZRKLogException("Corrupted log stream");
-
-  // The body: in place for streams over memory, read whole otherwise.
-  const uint8_t* body = nullptr;
-  size_t bodySize = 0;
-  std::string owned;
-  const uint8_t* base = nullptr;
-  if (auto* mem = dynamic_cast<ostro::MemoryStream*>(&in))
-    base = mem->Data();
-  else if (auto* view = dynamic_cast<ostro::ViewStream*>(&in))
-    base = view->Data();
-  int64_t pos = in.Position();
-  int64_t end = in.Size();
-  if (base) {
-    body = base + pos;
-    bodySize = end > pos ? static_cast<size_t>(end - pos) : 0;
-    in.SetPosition(end > pos ? end : pos);
-  } else {
-    if (end > pos) owned.reserve(static_cast<size_t>(end - pos));
-    char buf[64 * 1024];
-    for (;;) {
-      size_t n = in.Read(buf, sizeof buf);
-      if (n == 0) break;
-      owned.append(buf, n);
-    }
-    body = reinterpret_cast<const uint8_t*>(owned.data());
-    bodySize = owned.size();
-  }
-  FBody = InflateLogBody(body, bodySize, &FBodySize);
-  FCount = count;
-}
-
-TZRKLogStreamReader::~TZRKLogStreamReader() = default;
-
-std::unique_ptr<TZRKLogMessage> TZRKLogStreamReader::Next() {
-  if (FIndex >= FCount || FPos >= FBodySize) {
-    FIndex = FCount;
-    throw EZRKLogException("Message read error");
-  }
-  auto message = std::make_unique<TZRKLogMessage>(TZRKLogMessage::BlankTag{});
-  size_t used = message->DecodeFrom(FBody.get() + FPos, FBodySize - FPos, &FPool);
-  if (used == 0) {
-    FIndex = FCount;
-    FPos = FBodySize;
-    throw EZRKLogException("Message read error");
-  }
-  FPos += used;
-  ++FIndex;
-  return message;
 }

@@ -7,6 +7,8 @@
 // name, "=" and a value.
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -75,4 +75,24 @@ bool ParameterText::Flag(std::u16string_view name, bool& value) const {
   return true;
 }
 
+bool ParameterText::Count(std::u16string_view name, int64_t fallback, int64_t& value) const {
+  std::u16string text = Value(name);
+  std::u16string_view s = text;
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  if (s.empty()) {
+    value = fallback;
+    return true;
+  }
+  if (s.size() > 10) return false;
+  int64_t n = 0;
+  for (char16_t c : s) {
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + (c - u'0');
+  }
+  if (n > INT32_MAX) return false;
+  value = n;
+  return true;
+}
+
 }  // namespace ostro::logmsg

@@ -70,7 +70,7 @@ std::u16string FormatCurrency(Currency value) {
 }
 
 std::u16string FormatDate(double dayCount) {
-  if (!std::isfinite(dayCount)) return {};
+  if (!platform::IsValidDayCount(dayCount)) return Ascii(platform::kInvalidDateText);
   std::tm t = platform::LocalFromDayCount(dayCount, nullptr);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
@@ -78,7 +78,7 @@ std::u16string FormatDate(double dayCount) {
 }
 
 std::u16string FormatTime(double dayCount) {
-  if (!std::isfinite(dayCount)) return {};
+  if (!platform::IsValidDayCount(dayCount)) return Ascii(platform::kInvalidDateText);
   std::tm t = platform::LocalFromDayCount(dayCount, nullptr);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
@@ -86,7 +86,7 @@ std::u16string FormatTime(double dayCount) {
 }
 
 std::u16string FormatDateTime(double dayCount) {
-  if (!std::isfinite(dayCount)) return {};
+  if (!platform::IsValidDayCount(dayCount)) return Ascii(platform::kInvalidDateText);
   int ms = 0;
   std::tm t = platform::LocalFromDayCount(dayCount, &ms);
   std::u16string out = FormatDate(dayCount);

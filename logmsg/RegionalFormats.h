@@ -30,7 +30,9 @@ struct Currency {
 // "NAN", "INF" and "-INF" for the special values.
 std::u16string FormatFloat(double value);
 std::u16string FormatCurrency(Currency value);
-// Day counts (days since 30 December 1899, local time).
+// Day counts (days since 30 December 1899, local time); a count that is not
+// a date from year 1 to 9999 (NaN, infinities, huge values) gives
+// "invalid date".
 std::u16string FormatDate(double dayCount);
 std::u16string FormatTime(double dayCount);
 std::u16string FormatDateTime(double dayCount);

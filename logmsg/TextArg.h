@@ -3,6 +3,8 @@
 // lives for the call it is passed to.
 #pragma once
 
+#include "logmsg/RequiresCxx20.h"
+
 #include <string>
 #include <string_view>
 

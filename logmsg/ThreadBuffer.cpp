@@ -31,8 +31,17 @@ bool TZRKThreadBuffer::SetSize(int32_t n) {
 }
 
 bool TZRKThreadBuffer::PutItem(std::unique_ptr<TZRKLogMessage>& item) {
+  return PutItemUntil(item, std::chrono::steady_clock::time_point::max());
+}
+
+bool TZRKThreadBuffer::PutItemUntil(std::unique_ptr<TZRKLogMessage>& item,
+                                    std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(FLock);
-  FRoomAvailable.wait(lock, [this] { return !FInitialized || FFreeCount > 0; });
+  auto ready = [this] { return !FInitialized || FFreeCount > 0; };
+  if (deadline == std::chrono::steady_clock::time_point::max())
+    FRoomAvailable.wait(lock, ready);
+  else if (!FRoomAvailable.wait_until(lock, deadline, ready))
+    return false;
   if (!FInitialized) return false;
   FSlots[FWriteIndex] = std::move(item);
   FWriteIndex = (FWriteIndex + 1) % FSize;
@@ -98,4 +107,20 @@ bool TZRKThreadBuffer::Initialized() const {
 int32_t TZRKThreadBuffer::Size() const {
   std::lock_guard lock(FLock);
   return FSize;
+}
+
+void TZRKThreadBuffer::LockForFork() {
+  FLock.lock();
+}
+
+void TZRKThreadBuffer::UnlockAfterFork() {
+  FLock.unlock();
+}
+
+std::vector<std::unique_ptr<TZRKLogMessage>> TZRKThreadBuffer::TakeItemsInForkedChild() {
+  std::vector<std::unique_ptr<TZRKLogMessage>> items;
+  items.swap(FSlots);
+  FInitialized = false;
+  FUsedCount = FFreeCount = 0;
+  return items;
 }

@@ -8,6 +8,7 @@
 // waiting are woken and fail too.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,10 @@ class TZRKThreadBuffer {
   // `item` is null afterwards. False, with `item` untouched, when the ring is
   // not usable or was reset while waiting.
   bool PutItem(std::unique_ptr<TZRKLogMessage>& item);
+  // The same, giving up (false, `item` untouched) when no slot was free by
+  // the deadline.
+  bool PutItemUntil(std::unique_ptr<TZRKLogMessage>& item,
+                    std::chrono::steady_clock::time_point deadline);
   // Waits for an item and takes the oldest. False when the ring is not usable
   // or was reset while waiting; a null item taken is a success.
   bool GetItem(std::unique_ptr<TZRKLogMessage>& item);
@@ -48,6 +53,15 @@ class TZRKThreadBuffer {
 
   bool Initialized() const;
   int32_t Size() const;
+
+  // Around fork(): the parent takes the ring's lock before the fork and gives
+  // it back afterwards. In the child the ring is never used again (its waiters
+  // were threads that the child does not have); the child takes the items out
+  // while it still holds the lock and frees them, since the parent delivers
+  // its own copies.
+  void LockForFork();
+  void UnlockAfterFork();
+  std::vector<std::unique_ptr<TZRKLogMessage>> TakeItemsInForkedChild();
 
  private:
   mutable std::mutex FLock;

@@ -27,13 +27,18 @@ std::u16string TZRKWMCopyDataTransport::WindowName() const {
 
 std::u16string TZRKWMCopyDataTransport::GetParameters() const {
   std::lock_guard lock(FFieldsLock);
-  return u"WindowClass=" + FWindowClass + u"\r\nWindowName=" + FWindowName;
+  std::u16string text = u"WindowClass=" + FWindowClass + u"\r\nWindowName=" + FWindowName;
+  std::u16string exitTimeout = ExitTimeoutLine();
+  if (!exitTimeout.empty()) text += u"\r\n" + exitTimeout;
+  return text;
 }
 
 void TZRKWMCopyDataTransport::SetParameters(std::u16string_view text) {
   ostro::logmsg::ParameterText params;
-  if (!params.Parse(text))
+  std::chrono::milliseconds exitTimeout{};
+  if (!params.Parse(text) || !ReadExitTimeout(params, exitTimeout))
     throw EZRKLogException("Parameters " + ostro::U8(text) + " are incorrect");
+  SetExitTimeout(exitTimeout);
   std::lock_guard lock(FFieldsLock);
   FWindowClass = params.Value(u"WindowClass");
   FWindowName = params.Value(u"WindowName");

@@ -1,9 +1,10 @@
 // The transport to the console: each message goes as one packet over the
 // local message channel to the window found by class and window name.
 //
-// Parameters: "WindowClass=" class, CR LF, "WindowName=" name. An empty class
-// or name matches any. The send thread copies both when it is created, so a
-// change takes effect for a transport that has not sent yet.
+// Parameters: "WindowClass=" class, CR LF, "WindowName=" name, and
+// "ExitTimeout" (milliseconds, see LogCustomTransport.h), written only when it
+// is not the default. An empty class or name matches any. The send thread copies both when it is
+// created, so a change takes effect for a transport that has not sent yet.
 #pragma once
 
 #include <string>
@@ -28,6 +29,8 @@ class TZRKWMCopyDataTransport : public TZRKLogCustomTransport {
 
  protected:
   std::unique_ptr<TZRKLogCustomSendThread> CreateSendThread(TZRKThreadBuffer& buffer) override;
+  void LockSettingsForFork() override { FFieldsLock.lock(); }
+  void UnlockSettingsAfterFork(bool, bool) override { FFieldsLock.unlock(); }
 
  private:
   mutable std::mutex FFieldsLock;

@@ -34,7 +34,13 @@ double DayCountFromLocal(const std::tm& t, int ms) {
   return static_cast<double>(days + kUnixEpochDayCount) + secs / 86400.0;
 }
 
+bool IsValidDayCount(double days) {
+  // 0001-01-01 is day -693593; the day after 9999-12-31 is 2958466.
+  return std::isfinite(days) && days >= -693593.0 && days < 2958466.0;
+}
+
 std::tm LocalFromDayCount(double value, int* milliseconds) {
+  if (!IsValidDayCount(value)) value = 0;
   double whole = std::floor(value);
   long long totalMs = std::llround((value - whole) * 86400000.0);
   long long day = static_cast<long long>(whole) - kUnixEpochDayCount;

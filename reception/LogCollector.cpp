@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
 
 #include "foundation/SafeFileWrite.h"
@@ -45,7 +46,16 @@ TZRKLogCollector::~TZRKLogCollector() = default;
 
 void TZRKLogCollector::Offer(TZRKLogMessage& message) {
   FModified = true;
-  message.SetDateTimeReceived(NowForReceipt());
+  if (!FIsLoading) {
+    message.SetDateTimeReceived(NowForReceipt());
+    return;
+  }
+  // A load stamps a million messages within a second or so: the clock is
+  // read for every few hundred of them, which keeps the stamps to well
+  // within a millisecond.
+  if (FLoadStampAge == 0) FLoadStamp = NowForReceipt();
+  FLoadStampAge = (FLoadStampAge + 1) % 256;
+  message.SetDateTimeReceived(FLoadStamp);
 }
 
 bool TZRKLogCollector::ProcessMessage(std::unique_ptr<TZRKLogMessage>& message) {
@@ -201,44 +211,91 @@ void TZRKLogCollector::SaveToFile(const std::string& name) const {
   ostro::SafeFileWrite(name, [this](ostro::Stream& out) { SaveToStream(out); });
 }
 
+namespace {
+// IsLoading and the cancel request for the time a load runs.
+struct LoadingFlags {
+  bool& loading;
+  bool& cancel;
+  LoadingFlags(bool& isLoading, bool& cancelRequested)
+      : loading(isLoading), cancel(cancelRequested) {
+    loading = true;
+    cancel = false;
+  }
+  ~LoadingFlags() {
+    loading = false;
+    cancel = false;
+  }
+};
+}  // namespace
+
+// Accepts loaded messages in order, freeing those the list does not keep;
+// false when a handler cancelled (the rest are freed).
+bool TZRKLogCollector::Replay(TZRKMessageList& messages, int32_t count) {
+  FLoadStampAge = 0;
+  if (FLogged && !FIgnorePackets) FMessageList.reserve(FMessageList.size() + messages.size());
+  // Messages lie all over the heap: asking for the ones a few places ahead
+  // keeps this loop from waiting on memory for each.
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (i + kAhead < messages.size()) __builtin_prefetch(messages[i + kAhead].get(), 1);
+    std::unique_ptr<TZRKLogMessage> message = std::move(messages[i]);
+    ProcessMessage(message);
+    message.reset();
+    DoLoadingProgress(count, static_cast<int32_t>(std::min<size_t>(i, INT32_MAX)));
+    if (FCancelRequested) {
+      TZRKMessageList().swap(messages);
+      return false;
+    }
+  }
+  TZRKMessageList().swap(messages);
+  return true;
+}
+
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream& stream) {
   if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
-  struct LoadingScope {
-    TZRKLogCollector& c;
-    explicit LoadingScope(TZRKLogCollector& owner) : c(owner) {
-      c.FIsLoading = true;
-      c.FCancelRequested = false;
+  LoadingFlags loading(FIsLoading, FCancelRequested);
+  TZRKLoadResult result;
+  TZRKMessageList loaded;
+  {
+    // A stream that is not a log stream throws here, before anything changed.
+    TZRKLogStreamReader reader(stream, FReadOptions);
+    reader.ReadAll(loaded);
+    if (reader.Damaged()) {
+      result.Status = lrDamaged;
+      result.Error = reader.Error();
+      result.Index = reader.Index();
+      result.Recovered = std::move(loaded);
+      return result;
     }
-    ~LoadingScope() {
-      c.FIsLoading = false;
-      c.FCancelRequested = false;
-    }
-  } loading(*this);
-
-  // Header and the whole body first: a stream that fails here leaves the
-  // list, and Modified, as they were.
-  TZRKLogStreamReader reader(stream);
+  }
   FModified = false;
   Clear();
-  const int32_t count = reader.Count();
-  if (FLogged && !FIgnorePackets) {
-    size_t plausible = reader.BodySize() / kMinEncodedMessageSize;
-    FMessageList.reserve(std::min(static_cast<size_t>(count), plausible));
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<TZRKLogMessage> message = reader.Next();
-    ProcessMessage(message);
-    DoLoadingProgress(count, i);
-    if (FCancelRequested) return lrCancelled;
+  const int32_t count = static_cast<int32_t>(std::min<size_t>(loaded.size(), INT32_MAX));
+  if (!Replay(loaded, count)) {
+    result.Status = lrCancelled;
+    return result;
   }
   FIsLoading = false;
   if (OnLoaded) OnLoaded(*this);
-  return lrLoaded;
+  return result;
 }
 
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromFile(const std::string& name) {
   ostro::FileStream in(name, ostro::FileMode::Read);
   return LoadFromStream(in);
+}
+
+bool TZRKLogCollector::KeepRecovered(TZRKLoadResult& result) {
+  if (result.Status != lrDamaged) return false;
+  if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
+  LoadingFlags loading(FIsLoading, FCancelRequested);
+  TZRKMessageList messages = std::move(result.Recovered);
+  result.Recovered.clear();
+  Clear();
+  const int32_t count = static_cast<int32_t>(std::min<size_t>(messages.size(), INT32_MAX));
+  const bool all = Replay(messages, count);
+  FModified = true;
+  return all;
 }
 
 void TZRKLogCollector::CancelLoading() {

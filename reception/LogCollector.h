@@ -1,7 +1,7 @@
 // The console's receiving end: TZRKLogCollector accepts messages, stamps them
 // with the time of receipt, keeps them in order in its owning MessageList and
 // raises its events; it also writes and reads the whole list as a log stream
-// (the ".lgl" format, logmsg/LogStream.h).
+// (the ".lgl" format, logmsg/LogStream.h and logmsg/logfile/LogStreamReader.h).
 //
 // Everything here runs on the thread that owns the collector (the console's
 // user-interface thread); only the two insert operations take the lock.
@@ -22,6 +22,7 @@
 
 #include "foundation/Stream.h"
 #include "logmsg/LogMessage.h"
+#include "logmsg/logfile/LogStreamReader.h"
 
 class TZRKLogCollector {
  public:
@@ -32,10 +33,23 @@ class TZRKLogCollector {
       std::function<void(TZRKLogCollector& sender, int32_t count, int32_t current)>;
   using TZRKNotifyEvent = std::function<void(TZRKLogCollector& sender)>;
 
-  // How a load ended when it did not fail.
-  enum TZRKLoadResult {
-    lrLoaded,     // every message was read; OnLoaded was raised
+  // How a load ended when it did not throw.
+  enum TZRKLoadStatus {
+    lrLoaded,     // every message was read and replaces the log; OnLoaded was raised
     lrCancelled,  // CancelLoading() was called; see there
+    lrDamaged,    // the body is damaged; the log is as it was, see TZRKLoadResult
+  };
+  struct TZRKLoadResult {
+    TZRKLoadStatus Status = lrLoaded;
+    // lrDamaged: what is wrong (the texts of logmsg/logfile/LogStreamReader.h)
+    // and the index of the message at which reading stopped, which is also
+    // the number of messages read before the damage.
+    std::string Error;
+    int64_t Index = 0;
+    // lrDamaged: the messages read before the damage, in order, not (yet)
+    // part of the log. KeepRecovered() makes them the log; dropping the result
+    // frees them.
+    TZRKMessageList Recovered;
   };
 
   TZRKLogCollector();
@@ -118,15 +132,31 @@ class TZRKLogCollector {
   // ("Cannot write /path/x.lgl: No space left on device").
   void SaveToFile(const std::string& name) const;
 
-  // Reads a log stream from the stream's position and replaces the list with
-  // its messages, each accepted as if it had just arrived. A stream that is
-  // not a log stream ("Corrupted log stream") or whose body does not inflate
-  // (the decompressor's text) fails before the list is touched. A message
-  // that cannot be read ("Message read error", also when the body holds fewer
-  // messages than announced) ends the load; the messages before it stay.
+  // Reads a log stream from the stream's position (a ".lgl" file, or a file
+  // of the producers' binary layout) and, when it is sound, replaces the list
+  // with its messages, each accepted as if it had just arrived (events,
+  // OnLoadingProgress after each, OnLoaded at the end), Modified being
+  // cleared first. The messages are read into a list of their own first, so
+  // nothing changes until the whole body has been read:
+  // - a stream that is not a log stream throws "Corrupted log stream";
+  //   a file that cannot be opened throws ostro::StreamError;
+  // - a damaged body (see LogStreamReader.h) returns lrDamaged with the
+  //   messages read before the damage in Recovered; the log, Modified and the
+  //   events are untouched. The caller decides whether to keep them.
   // IsLoading is true throughout, false again however the load ends.
   TZRKLoadResult LoadFromStream(ostro::Stream& stream);
   TZRKLoadResult LoadFromFile(const std::string& name);
+  // Replaces the list with the messages a damaged load recovered, accepted as
+  // a load accepts them (OnLoadingProgress counts them; no OnLoaded: the
+  // file was not read completely). Modified is true afterwards, so that a
+  // caller never takes the partial log for the file: a console keeps its file
+  // name unset for it. Returns false when CancelLoading() stopped it; the
+  // result's Recovered is empty afterwards in any case. A result that is not
+  // lrDamaged changes nothing (false).
+  bool KeepRecovered(TZRKLoadResult& result);
+
+  // How log streams are read: streamed by default; see TZRKLogReadOptions.
+  void SetReadOptions(const TZRKLogReadOptions& options) { FReadOptions = options; }
 
   // Asks a running load to stop: it ends after the message being read (the
   // one whose events or OnLoadingProgress are running now), keeps the
@@ -150,6 +180,7 @@ class TZRKLogCollector {
   class DispatchScope;
   void Offer(TZRKLogMessage& message);
   void RaiseEvents(TZRKLogMessage& message);
+  bool Replay(TZRKMessageList& messages, int32_t count);
   std::unique_ptr<TZRKLogMessage> TakeAt(size_t index);
 
   TZRKMessageList FMessageList;
@@ -159,8 +190,12 @@ class TZRKLogCollector {
   bool FIsLoading = false;
   bool FModified = false;
   bool FCancelRequested = false;
+  // While loading: the receipt time, read again every few hundred messages.
+  double FLoadStamp = 0;
+  unsigned FLoadStampAge = 0;
   int FDispatchDepth = 0;
   // Messages cleared while an event was running; freed when it returns.
   TZRKMessageList FPendingFree;
   TZRKLogMessage::IdentityPool FIdentityPool;
+  TZRKLogReadOptions FReadOptions;
 };

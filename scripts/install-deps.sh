@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   clang libclang-rt-dev
-  zlib1g-dev libexpat1-dev libsqlite3-dev libpcre2-dev libspdlog-dev
+  zlib1g-dev libdeflate-dev libexpat1-dev libsqlite3-dev libpcre2-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6charts6-dev libgl-dev
   python3 xvfb xauth
-  libx11-dev
+  libx11-dev libxtst6
 )
 
 missing=()

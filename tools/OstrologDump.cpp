@@ -1,13 +1,16 @@
-// ostrolog-dump FILE.lgl: prints each message of a log file as one JSON object
-// per line. On a failure it keeps the messages printed before it, writes the
-// failure's text to stderr and exits 1; a wrong command line exits 2.
+// ostrolog-dump FILE: prints each message of a log file (a ".lgl" file or a
+// file of the producers' binary layout) as one JSON object per line. A damaged
+// file prints every message before the damage, then the damage and the index
+// of the message at which reading stopped go to stderr and the exit status is
+// 1; so is any other failure. A wrong command line exits 2.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
 #include "foundation/Stream.h"
-#include "logmsg/LogStream.h"
+#include "logmsg/logfile/LogStreamReader.h"
 #include "tools/JsonWriter.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +21,17 @@ int main(int argc, char** argv) {
   try {
     ostro::FileStream in(argv[1], ostro::FileMode::Read);
     TZRKLogStreamReader reader(in);
-    while (!reader.AtEnd()) {
-      std::string line = MessageToJson(*reader.Next());
+    std::string line;
+    while (auto m = reader.Next()) {
+      line = MessageToJson(*m);
       line.push_back('\n');
       std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    if (reader.Damaged()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s (reading stopped at message index %lld)\n", reader.Error().c_str(),
+                   static_cast<long long>(reader.Index()));
+      return 1;
     }
   } catch (const std::exception& e) {
     std::fflush(stdout);

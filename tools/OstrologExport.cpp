@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "export/ExporterFactory.h"
+#include "export/ImageListExportIcons.h"
 #include "export/LogFileExportSource.h"
 #include "foundation/Utf.h"
+#include "plugins/core/BuiltInSubtypes.h"
 
 namespace {
 
@@ -138,7 +140,10 @@ int main(int argc, char** argv) {
     settings.SetBlackAndWhite(o.blackAndWhite);
     settings.SetPath(out);
     TZRKLogFileExportSource messages(in);
-    auto exporter = CreateLogExporter(settings);
+    // The pictures of the HTML export: those the console shows for the
+    // built-in viewers' subtypes (a stream gets none).
+    TZRKImageListExportIcons icons(BuiltInSubtypeImageIndex);
+    auto exporter = CreateLogExporter(settings, &icons);
     if (out == "-") {
       StdoutStream stdoutStream;
       exporter->SaveToStream(stdoutStream, messages);

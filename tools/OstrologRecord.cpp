@@ -36,6 +36,7 @@ int Usage() {
 }
 
 std::string FormatTime(double days) {
+  if (!ostro::platform::IsValidDayCount(days)) return ostro::platform::kInvalidDateText;
   int ms = 0;
   std::tm t = ostro::platform::LocalFromDayCount(days, &ms);
   char buf[64];

@@ -5,6 +5,7 @@
 
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
+#include "views/internal/ChainText.h"
 
 // The evaluation structure: the chain as an OR of AND groups, each condition
 // with its property reader resolved, so that testing a message reads no names
@@ -293,25 +294,23 @@ std::u16string TZRKFilterController::AsString() const {
 
 void TZRKFilterController::SetAsString(std::u16string_view text) {
   Clear();
-  // Compiled once per thread; each search takes the text anew.
-  thread_local TZRKRegExp head(u"SELECT FROM (\\w+) WHERE (.+)");
-  if (!head.Exec(text)) return;
-  TZRKClass cls = FindClass(head.Match(1));
+  zrk_views::ChainTextHead head;
+  if (!zrk_views::ScanChainHead(text, head)) return;
+  TZRKClass cls = FindClass(head.ClassName);
   if (!cls) return;
   if (cls != FClass) {
     FClass = cls;
     FFactory = std::make_unique<TZRKFiltersFactory>(cls);
   }
-  const std::u16string_view body = head.Match(2);
-  thread_local TZRKRegExp item(u"(\\w+) (\\w+) \"([^\"]*)\"\\s?(OR|AND)?");
-  for (bool found = item.Exec(body); found; found = item.ExecNext()) {
-    std::unique_ptr<TZRKFilter> f = FFactory->CreateFilter(item.Match(1));
+  zrk_views::ChainItemScanner items(head.Body);
+  for (zrk_views::ChainTextItem item; items.Next(item);) {
+    std::unique_ptr<TZRKFilter> f = FFactory->CreateFilter(item.Field);
     if (!f) continue;  // no such property: the condition and its join are dropped
-    f->SetField(std::u16string(item.Match(1)));
-    f->SetOperation(FilterOperationFromWord(item.Match(2)));
-    f->SetValueAsString(item.Match(3));
+    f->SetField(std::u16string(item.Field));
+    f->SetOperation(FilterOperationFromWord(item.Operation));
+    f->SetValueAsString(item.Value);
     FItems.push_back(std::move(f));
-    Add(item.Match(4) == u"OR" ? jmtOR : jmtAND);
+    Add(item.Join == u"OR" ? jmtOR : jmtAND);
   }
   Changed();
 }

@@ -78,8 +78,9 @@ class TZRKFilterController {
 
   // Whether `message` passes. An empty chain passes every message. Raises
   // EZRKRegExprError when a regular-expression condition's pattern does not
-  // compile (on every call while it stays so) or a match runs out of its
-  // budget; the chain stays usable. Conditions that cannot change the outcome
+  // compile (on every call while it stays so) or, for a pattern with
+  // back-references or a capturing look-ahead, a match runs out of its
+  // budget (1014); the chain stays usable. Conditions that cannot change the outcome
   // may be skipped; the outcome never depends on the order of evaluation.
   bool IsObjectAvailable(const TZRKLogMessage& message);
 
@@ -88,7 +89,8 @@ class TZRKFilterController {
   // word kept as an operation outside every set, conditions on unknown
   // properties skipped. A text that is no chain, or names a class other than a
   // registered one, leaves the chain empty. A malformed subtype GUID raises
-  // ostro::ConvertError (the conditions before it stay).
+  // ostro::ConvertError (the conditions before it stay); nothing else is
+  // raised, whatever the text, and reading takes time linear in its length.
   std::u16string AsString() const;
   void SetAsString(std::u16string_view text);
 

@@ -1,15 +1,9 @@
 #include "views/RegExp.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "views/regexp/Matcher.h"
 #include "views/regexp/Program.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "views/regexp/Searcher.h"
 
 namespace ostro::regexp {
 
@@ -20,30 +14,6 @@ void ThrowError(int code, int position) {
 }
 
 }  // namespace ostro::regexp
-
-namespace {
-
-using ostro::regexp::Fold;
-
-// The first position >= from holding a or b; n when none does.
-size_t Find2(const char16_t* s, size_t n, size_t from, char16_t a, char16_t b) {
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  for (; i + 8 <= n; i += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i m = _mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb));
-    int mask = _mm_movemask_epi8(m);
-    if (mask) return i + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-  }
-#endif
-  for (; i < n; ++i)
-    if (s[i] == a || s[i] == b) return i;
-  return n;
-}
-
-}  // namespace
 
 TZRKRegExp::TZRKRegExp() = default;
 
@@ -100,8 +70,8 @@ void TZRKRegExp::Compile() {
   if (FExpression.empty()) throw EZRKRegExprError(1003, 0, ErrorMsg(1003));
   auto prog = std::make_unique<ostro::regexp::Program>();
   ostro::regexp::CompileProgram(FExpression, FModifiers, *prog);
-  if (!FMatcher) FMatcher = std::make_unique<ostro::regexp::Matcher>();
-  FMatcher->Slots.assign(prog->SlotCount(), -1);
+  if (!FSearcher) FSearcher = std::make_unique<ostro::regexp::Searcher>();
+  FSearcher->SetProgram(prog.get());
   FGroupCount = prog->GroupCount;
   FProgram = std::move(prog);
 }
@@ -125,86 +95,19 @@ bool TZRKRegExp::ExecNext() {
 }
 
 bool TZRKRegExp::Run(size_t offset) {
-  using namespace ostro::regexp;
   FMatched = false;
-  const Program& p = *FProgram;
-  const char16_t* s = FInput.data();
-  if (FInput.size() > static_cast<size_t>(INT32_MAX) - 1)
-    throw EZRKRegExprError(1014, 0, ErrorMsg(1014));
-  const size_t n = FInput.size();
-  if (offset > n) return false;
-  if (p.AnchoredStart && offset > 0) return false;
-
-  auto found = [&](ptrdiff_t b, ptrdiff_t e) {
-    FMatched = true;
-    FStart[0] = b;
-    FEnd[0] = e;
-    for (int g = 1; g <= kMaxSubExpressions; ++g) FStart[g] = FEnd[g] = -1;
-    return true;
-  };
-
-  // Literal patterns never reach the matcher.
-  if (p.PureLiteral && !p.AnchoredStart) {
-    const std::u16string& lit = p.Prefix;
-    const size_t m = lit.size();
-    if (m > n) return false;
-    const char16_t c0 = lit[0];
-    const char16_t c1 = p.PrefixFold && c0 >= u'a' && c0 <= u'z' ? c0 - 32 : c0;
-    for (size_t i = offset; i + m <= n;) {
-      i = Find2(s, n - m + 1, i, c0, c1);
-      if (i + m > n) break;
-      size_t k = 1;
-      if (p.PrefixFold)
-        while (k < m && Fold(s[i + k]) == lit[k]) ++k;
-      else
-        while (k < m && s[i + k] == lit[k]) ++k;
-      if (k == m) return found(i, i + m);
-      ++i;
+  if (!FSearcher->Run(FInput.data(), FInput.size(), offset)) return false;
+  FMatched = true;
+  for (int g = 0; g <= kMaxSubExpressions; ++g) {
+    const int32_t b = FSearcher->Slot(2 * g), e = FSearcher->Slot(2 * g + 1);
+    if (g > FGroupCount || b < 0 || e < b) {
+      FStart[g] = FEnd[g] = -1;
+    } else {
+      FStart[g] = b;
+      FEnd[g] = e;
     }
-    return false;
   }
-
-  Matcher& mt = *FMatcher;
-  mt.Steps = 0;
-  mt.Budget = kBaseStepBudget + kStepsPerChar * n;
-  const int32_t len = static_cast<int32_t>(n);
-  auto attempt = [&](size_t at) {
-    if (!mt.Run(p, s, len, static_cast<int32_t>(at))) return false;
-    FMatched = true;
-    for (int g = 0; g <= kMaxSubExpressions; ++g) {
-      int32_t b = mt.Slots[2 * g], e = mt.Slots[2 * g + 1];
-      if (g > FGroupCount || b < 0 || e < b) {
-        FStart[g] = FEnd[g] = -1;
-      } else {
-        FStart[g] = b;
-        FEnd[g] = e;
-      }
-    }
-    return true;
-  };
-
-  if (p.AnchoredStart) return attempt(offset);
-  if (!p.Prefix.empty()) {
-    const char16_t c0 = p.Prefix[0];
-    const char16_t c1 = p.PrefixFold && c0 >= u'a' && c0 <= u'z' ? c0 - 32 : c0;
-    for (size_t i = offset; i < n; ++i) {
-      i = Find2(s, n, i, c0, c1);
-      if (i >= n) break;
-      if (attempt(i)) return true;
-    }
-    return false;
-  }
-  if (p.HasFirstSet) {
-    for (size_t i = offset; i < n; ++i) {
-      const char16_t c = s[i];
-      if (c < 128 ? !((p.FirstAscii[c >> 6] >> (c & 63)) & 1) : !p.FirstWide) continue;
-      if (attempt(i)) return true;
-    }
-    return false;
-  }
-  for (size_t i = offset; i <= n; ++i)
-    if (attempt(i)) return true;
-  return false;
+  return true;
 }
 
 int TZRKRegExp::SubExprMatchCount() const {

@@ -16,12 +16,25 @@
 //
 // Modifiers of a new engine: i off, s on, g on, m off, x off.
 //
-// Budgets. Matching backtracks with an explicit heap stack, never recursion,
-// and never runs unbounded: one Exec may hold at most kMaxBacktrackEntries
-// entries on its stack and take at most kBaseStepBudget + kStepsPerChar * (the
-// input's length) backtracking steps; beyond either it raises error 1014 "Loop
-// Stack Exceeded". Compiling is linear in the pattern's length; repeat counts
-// are expanded nowhere, so {1000000} costs no more program than {2}.
+// Time. A search finds the match a backtracking matcher finds (leftmost, then
+// the first alternative and the greedy or lazy choice in pattern order, with
+// the same captures), and for every pattern without back-references it takes
+// time proportional to the pattern's size (repeat counts written out) times
+// the input's length, whatever pattern and input: no (instruction, position)
+// pair is tried twice. Before any matching, an input shorter than any match,
+// or missing a literal that every match contains, is turned down; a pattern
+// that starts with .* is tried at the first position only.
+//
+// Budgets. Patterns with back-references, or with look-aheads that capture,
+// run on a backtracking matcher with an explicit heap stack, never recursion:
+// one Exec may hold at most kMaxBacktrackEntries entries on its stack and
+// take at most kBaseStepBudget + kStepsPerChar * (the input's length) steps,
+// one per instruction run and one per character any instruction scans; beyond
+// either it raises error 1014 "Loop Stack Exceeded". So do the rare patterns
+// whose repeat counts, written out as far as the input at hand could use
+// them, would exceed 50,000 instructions (such as (?:a|b{1,900}){1,900}). No
+// other search raises an error, except on inputs of 2^31 - 1 code units or
+// more. Compiling is linear in the pattern's length.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +46,7 @@
 
 namespace ostro::regexp {
 struct Program;
-struct Matcher;
+class Searcher;
 }  // namespace ostro::regexp
 
 // A compile error (code below 1000: the message is "%s (pos: %d)" with the
@@ -117,7 +130,7 @@ class TZRKRegExp {
   std::u16string FExpression;
   uint8_t FModifiers = kModS | kModG;
   std::unique_ptr<ostro::regexp::Program> FProgram;
-  std::unique_ptr<ostro::regexp::Matcher> FMatcher;
+  std::unique_ptr<ostro::regexp::Searcher> FSearcher;
   std::u16string_view FInput;
   bool FMatched = false;
   int FGroupCount = 0;

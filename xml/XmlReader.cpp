@@ -94,8 +94,17 @@ struct XmlReader::State {
   std::string run;                 // text since the last markup, UTF-8
   std::string section;             // the CDATA section being read
   bool inSection = false;
+  // The text run is exactly one character reference (the writer's way of
+  // putting a character between two parts of one section).
+  int runEvents = 0;
+  bool runIsReference = false;
+  // The 8-bit page the document declares, whose missing characters the
+  // writer puts between sections as references.
+  const CodePage* page = nullptr;
+  bool forced = false;            // the input's encoding was given, not declared
   XmlNodeCore* joinTo = nullptr;  // a section the next one may continue
   XmlNodeCore* sectionTarget = nullptr;
+  bool joinIfSplitMarker = false;  // join only where the writer split "]]>"
   bool tooDeep = false;
   std::exception_ptr failure;  // thrown inside a handler; handlers must not throw into C
 
@@ -107,6 +116,36 @@ struct XmlReader::State {
     parent->children.push_back(std::move(node));
   }
 
+  void ClearRun() {
+    run.clear();
+    runEvents = 0;
+    runIsReference = false;
+  }
+
+  // Whether the current character-data event is a character reference, told
+  // from the input bytes: "&#" in one-byte encodings and UTF-8, or in UTF-16.
+  bool EventIsReference() const {
+    int offset = 0, size = 0;
+    const char* in = XML_GetInputContext(parser, &offset, &size);
+    if (!in || offset < 0 || offset + 1 >= size) return false;
+    const char* p = in + offset;
+    if (p[0] == '&' && p[1] == '#') return true;
+    return offset + 3 < size && p[0] == '&' && p[1] == 0 && p[2] == '#' && p[3] == 0;
+  }
+
+  // A section after another, with only a reference between them, continues
+  // it when the writer would have split it there: a carriage return (which a
+  // parser would turn into a line feed), or a character the page cannot hold.
+  bool RunIsWritersReference() const {
+    if (!runIsReference) return false;
+    std::u16string c;
+    Widen(run, c);
+    if (c == u"\r") return true;
+    if (!page) return false;
+    if (c.size() == 2) return true;  // beyond the Basic Multilingual Plane
+    return c.size() == 1 && !page->CanHold(c[0]);
+  }
+
   void FlushRun() {
     if (run.empty()) return;
     if (open.size() > 1 && !AllBlank(run)) {
@@ -116,7 +155,7 @@ struct XmlReader::State {
       Widen(std::string_view(run.data(), end), text->value);
       Add(std::move(text));
     }
-    run.clear();
+    ClearRun();
   }
 
   template <class F>
@@ -168,7 +207,7 @@ struct XmlReader::State {
           while (end > 0 && IsBlank(s->run[end - 1])) --end;
           Widen(std::string_view(s->run.data(), end), e->value);
         }
-        s->run.clear();
+        s->ClearRun();
       } else {
         s->FlushRun();
       }
@@ -179,21 +218,37 @@ struct XmlReader::State {
 
   static void XMLCALL OnText(void* p, const XML_Char* text, int len) {
     auto* s = static_cast<State*>(p);
-    s->Guard([&] { (s->inSection ? s->section : s->run).append(text, static_cast<size_t>(len)); });
+    s->Guard([&] {
+      if (s->inSection) {
+        s->section.append(text, static_cast<size_t>(len));
+        return;
+      }
+      s->runIsReference = ++s->runEvents == 1 && s->EventIsReference();
+      s->run.append(text, static_cast<size_t>(len));
+    });
   }
 
+  // Sections are taken as they are, except where the writer had to split one:
+  // a section that held "]]>" ends between the brackets and the next starts
+  // with ">", and a character the section cannot hold goes between two
+  // sections as a reference. Such parts are joined again; every other section
+  // stays a node of its own.
   static void XMLCALL OnSectionStart(void* p) {
     auto* s = static_cast<State*>(p);
     s->Guard([&] {
       s->section.clear();
       s->sectionTarget = nullptr;
-      if (s->joinTo && (s->run.empty() || !AllBlank(s->run))) {
+      s->joinIfSplitMarker = false;
+      if (s->joinTo && s->run.empty()) {
+        s->sectionTarget = s->joinTo;
+        s->joinIfSplitMarker = true;
+      } else if (s->joinTo && s->RunIsWritersReference()) {
         s->sectionTarget = s->joinTo;
         s->section.swap(s->run);
       } else {
         s->FlushRun();
       }
-      s->run.clear();
+      s->ClearRun();
       s->inSection = true;
     });
   }
@@ -202,9 +257,16 @@ struct XmlReader::State {
     auto* s = static_cast<State*>(p);
     s->Guard([&] {
       s->inSection = false;
-      if (s->sectionTarget) {
-        Widen(s->section, s->sectionTarget->value);
-        s->joinTo = s->sectionTarget;
+      XmlNodeCore* target = s->sectionTarget;
+      if (target && s->joinIfSplitMarker) {
+        const std::u16string& v = target->value;
+        const bool split = v.size() >= 2 && v[v.size() - 2] == u']' && v.back() == u']' &&
+                           !s->section.empty() && s->section[0] == '>';
+        if (!split) target = nullptr;
+      }
+      if (target) {
+        Widen(s->section, target->value);
+        s->joinTo = target;
       } else {
         auto node = NewCharNode(xntCData, {}, {});
         Widen(s->section, node->value);
@@ -242,6 +304,7 @@ struct XmlReader::State {
       std::string data = std::string("version=\"") + version + "\"";
       if (encoding) data += std::string(" encoding=\"") + encoding + "\"";
       if (standalone >= 0) data += standalone ? " standalone=\"yes\"" : " standalone=\"no\"";
+      if (encoding && !s->forced) s->page = FindCodePage(encoding);
       s->Add(NewCharNode(xntProcessingInstruction, u"xml", Wide(data.c_str())));
     });
   }
@@ -252,6 +315,7 @@ XmlReader::XmlReader(XmlNodeCore& document, const char* forcedEncoding)
   State& s = *state_;
   s.document = &document;
   s.open.push_back(&document);
+  s.forced = forcedEncoding != nullptr;
   s.parser = XML_ParserCreate(forcedEncoding);
   if (!s.parser) throw std::bad_alloc();
   XML_SetUserData(s.parser, &s);

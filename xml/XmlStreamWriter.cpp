@@ -88,7 +88,7 @@ class TZRKXmlStreamWriter::Impl {
   void Flush(bool always) {
     if (text_.empty() || (!always && text_.size() < kFlushAt)) return;
     EncodeText(text_, encoding_, bytes_);
-    tail_.assign(text_.size() >= 2 ? text_.substr(text_.size() - 2) : text_);
+    tail_.assign(text_.size() >= 6 ? text_.substr(text_.size() - 6) : text_);
     continued_ = true;
     text_.clear();
     out_.WriteBuffer(bytes_.data(), bytes_.size());

@@ -84,7 +84,11 @@ void AppendFloat(double value, std::u16string& out) {
 }
 
 void AppendDateTime(double dayCount, std::u16string& out) {
-  if (!std::isfinite(dayCount) || std::fabs(dayCount) > 3e6) dayCount = 0;
+  if (!ostro::platform::IsValidDayCount(dayCount)) {
+    const std::string_view invalid = ostro::platform::kInvalidDateText;
+    AppendAscii(invalid.data(), invalid.size(), out);
+    return;
+  }
   // The whole part is the day, the fraction's magnitude the time of day (also
   // for days before the epoch, whose counts are negative).
   int64_t whole = static_cast<int64_t>(std::trunc(dayCount));

@@ -110,13 +110,14 @@ bool XmlTextWriter::Escaped(std::u16string_view s, bool attribute) {
           case Fate::Keep:
             if (c == u'\n' || c == u'\r') {
               // A parser turns line breaks and TABs in attribute values into
-              // blanks; references keep them.
-              if (attribute) {
+              // blanks, and a carriage return anywhere into a line feed;
+              // references keep them.
+              if (attribute || c == u'\r') {
                 Reference(c);
               } else {
                 out_.push_back(c);
-                broke = true;
               }
+              if (!attribute) broke = true;
             } else if (c == u'\t' && attribute) {
               Reference(c);
             } else {
@@ -150,11 +151,19 @@ bool XmlTextWriter::CData(std::u16string_view s) {
       i += 3;
       continue;
     }
+    if (c == u'\r') {
+      // A parser would read a carriage return as a line feed: it goes between
+      // two sections as a reference, which a reader joins back.
+      out_ += u"]]>&#13;<![CDATA[";
+      broke = true;
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t len;
     switch (Classify(s, i, cp, len)) {
       case Fate::Keep:
-        if (c == u'\n' || c == u'\r') broke = true;
+        if (c == u'\n') broke = true;
         out_.append(s.data() + i, len);
         break;
       case Fate::Replace:
@@ -278,11 +287,14 @@ void XmlTextWriter::EndChildless(const std::u16string& name, std::u16string_view
   out_.push_back(u'>');
 }
 
+// Text that ends in CR LF (its CR written as a reference) already ends the
+// line, as does the writer's own line break.
 bool XmlTextWriter::EndsWithCrLf() const {
   const size_t n = out_.size() - start_;
-  const char16_t a = n >= 2 ? out_[out_.size() - 2] : n == 1 ? before_[1] : before_[0];
-  const char16_t b = n >= 1 ? out_.back() : before_[1];
-  return a == u'\r' && b == u'\n';
+  std::u16string last = n >= 6 ? std::u16string() : before_;
+  last.append(out_, out_.size() - std::min<size_t>(n, 6), std::u16string::npos);
+  const std::u16string_view v(last);
+  return v.ends_with(u"\r\n") || v.ends_with(u"&#13;\n");
 }
 
 void XmlTextWriter::EndTag(const std::u16string& name, int level, bool broke) {

@@ -10,9 +10,14 @@
 //                         the receiver has answered every one
 //   Throughput/RawChannel request/reply round trips of the channel's socket
 //                         with the same packet
+//   CallerCost/MethodScope a TZRKMethodScope entered and left (two messages),
+//                         per scope, beside two SendString calls
+//   CompiledAway/Calls    a loop of logging macros built with
+//                         OSTROLOG_NO_LOGGING, beside CompiledAway/EmptyLoop
 //
 // The ratios are printed at the end (targets: caller cost at most 2x spdlog's,
-// throughput at least 0.5x the raw round trip). Run:
+// throughput at least 0.5x the raw round trip, a method scope at most 2x two
+// SendString calls, compiled-away calls no slower than the empty loop). Run:
 //   build/bench/producer/producer_bench
 #include <benchmark/benchmark.h>
 
@@ -21,7 +26,9 @@
 #include <memory>
 #include <thread>
 
+#include "bench/producer/DisabledCalls.h"
 #include "logmsg/LogMessage.h"
+#include "logmsg/LogMethodScope.h"
 #include "logmsg/LogSession.h"
 #include "logmsg/Subtypes.h"
 #include "logmsg/WMCopyDataTransport.h"
@@ -48,7 +55,15 @@ struct Results {
   double spdlogCallNs = 0;
   double transportPerSecond = 0;
   double rawPerSecond = 0;
+  double scopeNs = 0;
+  double disabledNs = 0;
+  double emptyNs = 0;
 } results;
+
+TZRKLogCustomSession* GlobalLogSessionForBench() {
+  static TZRKLogSession session(nullptr, u"Off", nullptr);
+  return &session;
+}
 
 ReceiverProcess& Receiver() {
   static ReceiverProcess receiver(ReceiverProcess::UniqueName("bench-cls"),
@@ -133,6 +148,42 @@ void CallerCostTransport(benchmark::State& state) {
   state.counters["ns_per_call"] = results.transportCallNs;
 }
 
+// Each scope sends two messages; a batch stays within the queue.
+void CallerCostMethodScope(benchmark::State& state) {
+  if (!Receiver().Ready()) return state.SkipWithError("receiver did not start");
+  auto t = OpenTransport();
+  TZRKLogSession session(nullptr, u"Bench", t);
+  int64_t items = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch / 2; ++i) {
+      TZRKMethodScope scope(&session, TZRKMethodName{u"the quick brown fox"});
+      benchmark::DoNotOptimize(scope.Entered());
+    }
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    seconds += elapsed.count();
+    items += kBatch / 2;
+    t->Flush();
+  }
+  state.SetItemsProcessed(items);
+  results.scopeNs = seconds * 1e9 / items;
+  state.counters["ns_per_scope"] = results.scopeNs;
+}
+
+constexpr int kLoop = 1 << 20;
+
+void CompiledAwayCalls(benchmark::State& state) {
+  for (auto _ : state) LoopWithDisabledCalls(GlobalLogSessionForBench(), kLoop);
+  state.SetItemsProcessed(state.iterations() * kLoop);
+}
+
+void CompiledAwayEmptyLoop(benchmark::State& state) {
+  for (auto _ : state) EmptyLoop(GlobalLogSessionForBench(), kLoop);
+  state.SetItemsProcessed(state.iterations() * kLoop);
+}
+
 #ifdef OSTRO_HAVE_SPDLOG
 void CallerCostSpdlog(benchmark::State& state) {
   spdlog::init_thread_pool(8192, 1);
@@ -196,6 +247,20 @@ void ThroughputRawChannel(benchmark::State& state) {
   state.counters["msgs_per_s"] = results.rawPerSecond;
 }
 
+// Keeps the per-item times of the two compiled-away loops for the summary.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations == 0) continue;
+      double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9 / kLoop;
+      if (run.benchmark_name().starts_with("CompiledAway/Calls")) results.disabledNs = ns;
+      if (run.benchmark_name().starts_with("CompiledAway/EmptyLoop")) results.emptyNs = ns;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
 }  // namespace
 
 BENCHMARK(CallerCostSendString)->Name("CallerCost/SendString")->UseManualTime()->Iterations(300);
@@ -203,6 +268,9 @@ BENCHMARK(CallerCostTransport)->Name("CallerCost/Transport")->UseManualTime()->I
 #ifdef OSTRO_HAVE_SPDLOG
 BENCHMARK(CallerCostSpdlog)->Name("CallerCost/Spdlog")->UseManualTime()->Iterations(300);
 #endif
+BENCHMARK(CallerCostMethodScope)->Name("CallerCost/MethodScope")->UseManualTime()->Iterations(300);
+BENCHMARK(CompiledAwayCalls)->Name("CompiledAway/Calls")->MinTime(0.5);
+BENCHMARK(CompiledAwayEmptyLoop)->Name("CompiledAway/EmptyLoop")->MinTime(0.5);
 BENCHMARK(ThroughputTransport)->Name("Throughput/Transport")->UseRealTime()->MinTime(2.0);
 BENCHMARK(ThroughputRawChannel)->Name("Throughput/RawChannel")->UseRealTime()->MinTime(2.0);
 
@@ -210,7 +278,8 @@ int main(int argc, char** argv) {
   Receiver();  // fork before any benchmark starts threads
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (results.sessionCallNs > 0 && results.spdlogCallNs > 0)
     std::printf(
@@ -225,5 +294,14 @@ int main(int argc, char** argv) {
         "0.5x)\n",
         results.transportPerSecond, results.rawPerSecond,
         results.transportPerSecond / results.rawPerSecond);
+  if (results.scopeNs > 0 && results.sessionCallNs > 0)
+    std::printf(
+        "method scope: enter+leave %.0f ns, two SendString %.0f ns, ratio %.2fx (target <= 2x)\n",
+        results.scopeNs, 2 * results.sessionCallNs, results.scopeNs / (2 * results.sessionCallNs));
+  if (results.disabledNs > 0 && results.emptyNs > 0)
+    std::printf(
+        "compiled away: %.3f ns per loop pass with three disabled calls, %.3f ns empty, ratio "
+        "%.2fx (target: no measurable difference)\n",
+        results.disabledNs, results.emptyNs, results.disabledNs / results.emptyNs);
   return 0;
 }

@@ -73,6 +73,13 @@ std::unique_ptr<TZRKDockZone> TZRKDockZone::TakeChild(int index) {
   return child;
 }
 
+void TZRKDockZone::MoveChild(int from, int to) {
+  if (from < 0 || from >= ChildCount() || to < 0 || to >= ChildCount() || from == to) return;
+  const bool wasActive = FActiveTab == from;
+  InsertChild(to, TakeChild(from));  // both keep the active tab on its page
+  if (wasActive) FActiveTab = to;
+}
+
 void TZRKDockZone::ClearChildren() {
   FChildren.clear();
   FActiveTab = -1;

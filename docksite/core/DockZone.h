@@ -21,15 +21,26 @@ const char* ZoneKindName(TZRKZoneKind kind);
 // Compares without regard to case; false when the text names no kind.
 bool ParseZoneKind(const std::string& text, TZRKZoneKind& kind);
 
+// The largest pixel size the framework keeps for a zone or a panel; numbers read
+// from a document are clamped to it, so sums and edges stay well inside int.
+inline constexpr int kMaxPixels = 32767;
+
 struct TZRKRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int Right() const { return Left + Width; }
   int Bottom() const { return Top + Height; }
   bool Contains(int x, int y) const {
-    return x >= Left && x < Left + Width && y >= Top && y < Top + Height;
+    return x >= Left && y >= Top &&
+           static_cast<long long>(x) < static_cast<long long>(Left) + Width &&
+           static_cast<long long>(y) < static_cast<long long>(Top) + Height;
   }
   bool IsEmpty() const { return Width <= 0 || Height <= 0; }
   bool operator==(const TZRKRect&) const = default;
+};
+
+struct TZRKSize {
+  int Width = 0, Height = 0;
+  bool operator==(const TZRKSize&) const = default;
 };
 
 class TZRKDockZone {
@@ -59,6 +70,9 @@ class TZRKDockZone {
   }
   // Hands the child back to the caller; the active tab follows the pages.
   std::unique_ptr<TZRKDockZone> TakeChild(int index);
+  // Moves a child to another index (the page order of a tab group); the
+  // active tab follows its page.
+  void MoveChild(int from, int to);
   void ClearChildren();
 
   TZRKDockPanel* Panel() const { return FPanel; }
@@ -96,6 +110,15 @@ class TZRKDockZone {
   const TZRKRect& Bounds() const { return FBounds; }
   void SetBounds(const TZRKRect& r) { FBounds = r; }
 
+  // The smallest rectangle the zone's chrome and content need, as the sizing
+  // last found it (zero while the zone takes no room).
+  const TZRKSize& Minimum() const { return FMinimum; }
+  void SetMinimum(const TZRKSize& m) { FMinimum = m; }
+
+  // The first tab a tab strip shows while its tabs do not all fit.
+  int TabScroll() const { return FTabScroll; }
+  void SetTabScroll(int first) { FTabScroll = first; }
+
   // Depth-first, parents before children; the callback returns false to stop.
   template <class F>
   bool ForEach(F&& f) {
@@ -117,5 +140,7 @@ class TZRKDockZone {
   bool FAutoHide = false;
   bool FIsSpace = false;
   int FActiveTab = -1;
+  int FTabScroll = 0;
   TZRKRect FBounds;
+  TZRKSize FMinimum;
 };

@@ -1,5 +1,7 @@
 #include "docksite/core/LayoutDocument.h"
 
+#include <algorithm>
+
 #include "foundation/Utf.h"
 
 namespace {
@@ -72,9 +74,60 @@ ReadResult ReadZone(const IZRKXmlNode& e, bool persistFloat, int depth, TZRKZone
   return ReadResult::Ok;
 }
 
+int RecordDepth(const TZRKZoneRecord& z) {
+  int deepest = 0;
+  for (const TZRKZoneRecord& c : z.Children) deepest = std::max(deepest, RecordDepth(c));
+  return deepest + 1;
+}
+
+// The panel zones of a subtree, in order, as pages: without the numbers of a
+// place in a split and without auto-hide. Reports whether one was the space zone.
+void CollectPages(TZRKZoneRecord& z, std::vector<TZRKZoneRecord>& pages, bool& space) {
+  if (z.IsSpace) space = true;
+  if (z.Kind == TZRKZoneKind::zkPanel) {
+    TZRKZoneRecord page = std::move(z);
+    page.Size.reset();
+    page.Share.reset();
+    page.AutoHide = false;
+    page.IsSpace = false;
+    page.Children.clear();
+    pages.push_back(std::move(page));
+    return;
+  }
+  for (TZRKZoneRecord& c : z.Children) CollectPages(c, pages, space);
+}
+
+// Below the last level that may hold containers, a subtree becomes one tab
+// group of all its panels: every panel keeps its place in the site, the
+// arrangement inside that subtree is what is given up.
+void Flatten(TZRKZoneRecord& z, int level) {
+  if (level < kMaxZoneDepth - 2) {
+    for (TZRKZoneRecord& c : z.Children) Flatten(c, level + 1);
+    return;
+  }
+  bool deep = false;
+  for (const TZRKZoneRecord& c : z.Children) deep = deep || !c.Children.empty();
+  if (!deep) return;
+  std::vector<TZRKZoneRecord> pages;
+  bool space = false;
+  for (TZRKZoneRecord& c : z.Children) CollectPages(c, pages, space);
+  z.Kind = TZRKZoneKind::zkTabs;
+  z.ActiveTab.reset();
+  for (size_t i = 0; i < pages.size() && !z.ActiveTab; ++i)
+    if (pages[i].Visible) z.ActiveTab = static_cast<int>(i);
+  z.IsSpace = z.IsSpace || space;
+  z.Children = std::move(pages);
+}
+
 }  // namespace
 
 void WriteSiteElement(IZRKXmlNode& root, const TZRKSiteRecord& site) {
+  if (site.Root && RecordDepth(*site.Root) > kMaxZoneDepth) {
+    TZRKSiteRecord flat = site;
+    Flatten(*flat.Root, 0);
+    WriteSiteElement(root, flat);
+    return;
+  }
   IZRKXmlElementPtr e = root.AppendElement(u"site");
   if (site.Floating) {
     e->SetBoolAttr(u"floating", true);

@@ -12,6 +12,9 @@
 #include "docksite/core/LayoutRecord.h"
 #include "xml/XmlDocument.h"
 
+// A record nested deeper than the reader accepts (kMaxZoneDepth levels) is
+// written flattened: each subtree below the last level that may hold
+// containers becomes one tab group of its panels.
 void WriteSiteElement(IZRKXmlNode& root, const TZRKSiteRecord& site);
 
 // Reads a "site" element into site. Returns an empty string when the whole

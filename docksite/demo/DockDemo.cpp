@@ -8,8 +8,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <exception>
@@ -49,7 +51,7 @@ const char* kDesignLayout = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class DemoWindow : public QMainWindow {
  public:
-  DemoWindow() {
+  explicit DemoWindow(bool manyTabs) {
     setObjectName("DemoWindow");
     setWindowTitle("Docking demo");
     FManager = new TZRKDockManager(this);
@@ -108,9 +110,34 @@ class DemoWindow : public QMainWindow {
 
     FSite->SetDesignLayout(kDesignLayout);
     FSite->FormCreated();
+    if (manyTabs) AddManyTabs();
   }
 
  private:
+  // More tool panels in the output group and more documents than fit.
+  void AddManyTabs() {
+    const char* tools[] = {"Breakpoints", "Call Stack", "Locals", "Watch",       "Threads",
+                           "Modules",     "Immediate",  "Tasks",  "Find Results"};
+    TZRKDockPanel* output = FPanels[5];
+    for (const char* caption : tools) {
+      const QString name = QStringLiteral("dp") + QString(caption).remove(QLatin1Char(' '));
+      auto* list = new QListWidget;
+      list->addItem(caption);
+      TZRKDockPanel* p = AddPanel(name.toUtf8().constData(), caption, list);
+      FSite->DockPanel(p, FSite->ZoneOf(output), TZRKDockAlign::daClient);
+    }
+    TZRKDockPanel* doc = FPanels[3];
+    for (int i = 3; i <= 10; ++i) {
+      const QString caption = QStringLiteral("Source%1.cpp").arg(i);
+      TZRKDockPanel* p =
+          AddPanel(QStringLiteral("dpDoc%1").arg(i).toUtf8().constData(),
+                   caption.toUtf8().constData(), new QPlainTextEdit("// " + caption));
+      p->SetKind(TZRKPanelKind::pkDocument);
+      FSite->DockPanel(p, FSite->ZoneOf(doc), TZRKDockAlign::daClient);
+    }
+    FSite->ActivatePanel(FPanels[5]);
+  }
+
   TZRKDockPanel* AddPanel(const char* name, const char* caption, QWidget* content) {
     auto* panel = new TZRKDockPanel(FSite, name);
     panel->SetCaption(caption);
@@ -169,10 +196,34 @@ class DemoWindow : public QMainWindow {
 
 }  // namespace
 
+// Options: --dark (a dark palette), --many-tabs (more tabs than fit), --size WxH.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  DemoWindow window;
-  window.resize(1100, 700);
+  const QStringList args = app.arguments();
+  if (args.contains("--dark")) {
+    app.setStyle(QStyleFactory::create("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2E));
+    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x28));
+    dark.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Button, QColor(0x33, 0x33, 0x37));
+    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0x7B, 0xD4));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x33, 0x33, 0x37));
+    dark.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    app.setPalette(dark);
+  }
+  QSize size(1100, 700);
+  const int at = args.indexOf("--size");
+  if (at >= 0 && at + 1 < args.size()) {
+    const QStringList wh = args[at + 1].split('x');
+    if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt()).expandedTo(QSize(200, 150));
+  }
+  DemoWindow window(args.contains("--many-tabs"));
+  window.resize(size);
   window.show();
   return app.exec();
 }

@@ -22,8 +22,17 @@ QObject* ComponentOwner(QObject* component) {
   if (explicitOwner.isValid()) return explicitOwner.value<QObject*>();
   if (auto* panel = qobject_cast<TZRKDockPanel*>(component)) return panel->Owner();
   if (auto* w = qobject_cast<QWidget*>(component)) {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    // Whatever lies in a panel belongs where the panel does, wherever the panel
+    // is shown (a floating window, a slid-out frame).
+    QWidget* p = w->parentWidget();
+    for (int guard = 0; p && guard < 1000; ++guard) {
+      if (auto* panel = qobject_cast<TZRKDockPanel*>(p); panel && panel->Owner()) {
+        p = panel->Owner();
+        continue;
+      }
       if (p->isWindow()) return p;
+      p = p->parentWidget();
+    }
     return nullptr;
   }
   return component->parent();
@@ -67,6 +76,16 @@ QObject* FindComponentByPath(const QString& path) {
             next = c;
             break;
           }
+      // Controls in the component's panels, wherever those are shown.
+      for (size_t k = 0; !next && k < TZRKDockPanel::AllPanels().size(); ++k) {
+        TZRKDockPanel* p = TZRKDockPanel::AllPanels()[k];
+        if (ComponentOwner(p) != found) continue;
+        for (QObject* c : p->findChildren<QObject*>(name))
+          if (ComponentOwner(c) == found) {
+            next = c;
+            break;
+          }
+      }
     }
     found = next;
   }

@@ -3,8 +3,9 @@
 //
 // A component's owner is the panel's owner for panels, an explicit
 // "zrkOwner" property when set, else the nearest window among its ancestors
-// (the form it was placed on). The path walks from the component through its
-// owners and stops after the first form (a top-level window).
+// (the form it was placed on), where a control inside a panel counts as lying
+// where the panel's owner does (so floating it changes nothing). The path walks from the component
+// through its owners and stops after the first form (a top-level window).
 #pragma once
 
 #include <QString>

@@ -5,10 +5,12 @@
 #include "docksite/DockSite.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -17,6 +19,7 @@
 #include "docksite/DockPanel.h"
 #include "docksite/core/LayoutRecord.h"
 #include "docksite/core/ZoneSizing.h"
+#include "docksite/internal/DockSiteAccessible.h"
 
 namespace docksite_internal {
 
@@ -48,6 +51,45 @@ inline constexpr TZRKPanelBtnKind kButtonOrder[] = {
     TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbMaximize,
     TZRKPanelBtnKind::pbClose};
 
+// The buttons at the end of a tab strip, in their order there.
+inline constexpr TZRKTabBtnKind kStripButtons[] = {TZRKTabBtnKind::tbLeft, TZRKTabBtnKind::tbRight,
+                                                   TZRKTabBtnKind::tbMenu};
+
+inline int ScalePixels(int v, int dpi) {
+  return (v * dpi + 48) / 96;
+}
+
+// What the user is told about a caption button.
+inline QString CaptionButtonName(TZRKPanelBtnKind kind, bool pinned, bool maximized) {
+  switch (kind) {
+    case TZRKPanelBtnKind::pbMenu:
+      return QApplication::translate("TZRKDockSite", "Menu");
+    case TZRKPanelBtnKind::pbPin:
+      return pinned ? QApplication::translate("TZRKDockSite", "Dock")
+                    : QApplication::translate("TZRKDockSite", "Auto Hide");
+    case TZRKPanelBtnKind::pbMaximize:
+      return maximized ? QApplication::translate("TZRKDockSite", "Restore")
+                       : QApplication::translate("TZRKDockSite", "Maximize");
+    case TZRKPanelBtnKind::pbClose:
+      return QApplication::translate("TZRKDockSite", "Close");
+  }
+  return {};
+}
+
+inline QString TabButtonName(TZRKTabBtnKind kind) {
+  switch (kind) {
+    case TZRKTabBtnKind::tbClose:
+      return QApplication::translate("TZRKDockSite", "Close");
+    case TZRKTabBtnKind::tbLeft:
+      return QApplication::translate("TZRKDockSite", "Previous Tab");
+    case TZRKTabBtnKind::tbRight:
+      return QApplication::translate("TZRKDockSite", "Next Tab");
+    case TZRKTabBtnKind::tbMenu:
+      return QApplication::translate("TZRKDockSite", "All Tabs");
+  }
+  return {};
+}
+
 }  // namespace docksite_internal
 
 using namespace docksite_internal;
@@ -63,7 +105,15 @@ struct TZRKDockSite::StripPart {
   QRect Rect;
   TZRKDockZone* Zone = nullptr;  // the tab group, or a lone document panel zone
   bool Document = false;
-  std::vector<std::pair<QRect, TZRKDockZone*>> Tabs;
+  struct Tab {
+    QRect Rect;
+    TZRKDockZone* Page = nullptr;
+    QRect Close;  // empty when the tab has no close box
+  };
+  std::vector<Tab> Tabs;             // the tabs shown, in order
+  std::vector<TZRKDockZone*> Pages;  // every page with a tab, shown or not
+  QRect Buttons[3];                  // kStripButtons; empty when not shown
+  bool CanBack = false, CanOn = false;
 };
 
 struct TZRKDockSite::PinPart {
@@ -93,6 +143,31 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
     if (shown > 1) q.setBottom(q.bottom() - m.TabHeight);
     return FromQ(q);
   }
+  // A panel's content at its minimum, inside the frame the site draws, and
+  // the caption or document strip of a panel that is no page.
+  TZRKSize PanelMinimum(const TZRKDockZone* zone) const override {
+    const TZRKDockMetrics m = FSite->Metrics();
+    const TZRKDockPanel* p = zone->Panel();
+    QSize content = p->minimumSizeHint().expandedTo(p->minimumSize()).expandedTo(QSize(0, 0));
+    content = content.boundedTo(QSize(kMaxPixels, kMaxPixels));
+    int w = std::max(content.width() + 2, m.ButtonSize * 2);
+    int h = std::max(content.height() + 1, m.ButtonSize);
+    const bool page = zone->Parent() && zone->Parent()->Kind() == TZRKZoneKind::zkTabs;
+    if (!page && p->IsDocument()) {
+      h += m.TabHeight;
+      w = std::max(w, FSite->StripMinimumWidth());
+    } else if (!page && p->ShowCaption()) {
+      h += m.CaptionHeight;
+      w = std::max(w, FSite->CaptionMinimumWidth());
+    }
+    return {w, h};
+  }
+  TZRKSize TabsMinimum(const TZRKDockZone* tabs, const TZRKSize& pages) const override {
+    const TZRKRect big{0, 0, 1 << 20, 1 << 20};
+    const TZRKRect content = TabsContent(tabs, big);
+    return {std::max(pages.Width, FSite->StripMinimumWidth()),
+            pages.Height + (big.Height - content.Height)};
+  }
 
  private:
   const TZRKDockSite* FSite;
@@ -100,7 +175,7 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
 
 // The frame an auto-hidden panel slides out in: a caption with buttons, the
 // panel, and a splitter on the side facing the site that resizes it.
-class TZRKDockSite::SlideHost : public QWidget {
+class TZRKDockSite::SlideHost : public QWidget, public TZRKPartsSource {
  public:
   explicit SlideHost(TZRKDockSite* site) : QWidget(site), FSite(site) {
     setMouseTracking(true);
@@ -148,13 +223,13 @@ class TZRKDockSite::SlideHost : public QWidget {
     }
     return {};
   }
+  static constexpr TZRKPanelBtnKind kOwnButtons[] = {
+      TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbClose};
   QRect Button(TZRKPanelBtnKind kind) const {
     const TZRKDockMetrics m = FSite->Metrics();
     const QRect c = CaptionRect();
-    const TZRKPanelBtnKind order[] = {TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin,
-                                      TZRKPanelBtnKind::pbClose};
     int x = c.right() - 3 - 3 * m.ButtonSize - 2 * m.ButtonSpacing;
-    for (TZRKPanelBtnKind k : order) {
+    for (TZRKPanelBtnKind k : kOwnButtons) {
       if (k == kind)
         return QRect(x, c.top() + (c.height() - m.ButtonSize) / 2, m.ButtonSize, m.ButtonSize);
       x += m.ButtonSize + m.ButtonSpacing;
@@ -162,8 +237,7 @@ class TZRKDockSite::SlideHost : public QWidget {
     return {};
   }
   int ButtonAt(const QPoint& pos) const {
-    for (TZRKPanelBtnKind k :
-         {TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbClose})
+    for (TZRKPanelBtnKind k : kOwnButtons)
       if (Button(k).contains(pos)) return static_cast<int>(k);
     return -1;
   }
@@ -174,7 +248,49 @@ class TZRKDockSite::SlideHost : public QWidget {
     Panel->setGeometry(c.adjusted(1, 0, -1, -1));
   }
 
+  std::vector<TZRKDockSitePart> PaintedParts() const override {
+    std::vector<TZRKDockSitePart> parts;
+    if (!Panel || !isVisible()) return parts;
+    TZRKDockSitePart caption;
+    caption.PartKind = TZRKDockSitePart::Kind::Caption;
+    caption.Rect = CaptionRect();
+    caption.Name = caption.ToolTip = Panel->Caption();
+    caption.Panel = Panel;
+    parts.push_back(caption);
+    for (TZRKPanelBtnKind k : kOwnButtons) {
+      TZRKDockSitePart b;
+      b.PartKind = TZRKDockSitePart::Kind::CaptionButton;
+      b.Rect = Button(k);
+      b.Name = b.ToolTip = CaptionButtonName(k, true, false);
+      b.Panel = Panel;
+      parts.push_back(b);
+    }
+    return parts;
+  }
+  void PressPaintedPart(int index) override {
+    if (!Panel || index < 1 || index > 3) return;
+    const TZRKPanelBtnKind kind = kOwnButtons[index - 1];
+    if (kind == TZRKPanelBtnKind::pbMenu)
+      FSite->ShowPanelMenu(Panel, mapToGlobal(Button(kind).bottomLeft()));
+    else
+      FSite->PressButton(Panel, kind);
+  }
+
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      for (const TZRKDockSitePart& part : PaintedParts())
+        if (part.Rect.contains(help->pos())) {
+          QToolTip::showText(help->globalPos(), part.ToolTip, this, part.Rect);
+          return true;
+        }
+      QToolTip::hideText();
+      e->ignore();
+      return true;
+    }
+    return QWidget::event(e);
+  }
   void resizeEvent(QResizeEvent*) override { Arrange(); }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -190,8 +306,7 @@ class TZRKDockSite::SlideHost : public QWidget {
     painter.PaintCaption(p, CaptionRect(),
                          Button(TZRKPanelBtnKind::pbMenu).united(Button(TZRKPanelBtnKind::pbClose)),
                          Panel->Caption(), active, dpi);
-    for (TZRKPanelBtnKind k :
-         {TZRKPanelBtnKind::pbMenu, TZRKPanelBtnKind::pbPin, TZRKPanelBtnKind::pbClose}) {
+    for (TZRKPanelBtnKind k : kOwnButtons) {
       TZRKButtonState s;
       s.Active = active;
       s.Pinned = true;

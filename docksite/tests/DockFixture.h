@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +22,7 @@
 #include "docksite/DockSite.h"
 #include "docksite/FloatingForm.h"
 #include "foundation/Stream.h"
+#include "xml/XmlDocument.h"
 
 class DockTest : public ::testing::Test {
  protected:
@@ -122,6 +126,43 @@ class DockTest : public ::testing::Test {
     while (!pred() && timer.elapsed() < 5000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(5);
+    }
+  }
+
+  // Loads a document that may be bad: only the layout's and the XML reader's
+  // errors may come out. Returns the error text, empty when it loaded.
+  std::string LoadAnything(const std::string& xml) {
+    try {
+      Load(xml);
+    } catch (const EZRKDockManager& e) {
+      QApplication::processEvents();
+      return e.what();
+    } catch (const EZRKXmlError& e) {
+      QApplication::processEvents();
+      return e.what();
+    }
+    return {};
+  }
+
+  // Every floating window of the manager, as live widgets.
+  std::vector<TZRKFloatingForm*> FloatingForms() {
+    std::vector<TZRKFloatingForm*> out;
+    for (TZRKDockSite* s : Manager->Sites())
+      if (s->IsFloating()) out.push_back(s->FloatingForm());
+    return out;
+  }
+
+  // Paints the form and every floating window as the screen would, after
+  // checking that no window is larger than the desktop.
+  void RenderAll() {
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    std::vector<QWidget*> windows{Form.get()};
+    for (TZRKFloatingForm* f : FloatingForms()) windows.push_back(f);
+    for (QWidget* w : windows) {
+      ASSERT_LE(w->width(), std::max(desktop.width(), 2000));
+      ASSERT_LE(w->height(), std::max(desktop.height(), 2000));
+      QImage image(w->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+      w->render(&image);
     }
   }
 

@@ -1,7 +1,12 @@
 // The dock layout document as the manager writes and reads it.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "docksite/tests/DockFixture.h"
 #include "xml/XmlDocument.h"
@@ -314,4 +319,27 @@ TEST_F(LayoutDocument, ApplicationElementsAndUndockedSizes) {
   a->SetUndockSize(5, 5);
   Load(saved);
   EXPECT_EQ(a->UndockWidth(), 5);
+}
+
+TEST_F(LayoutDocument, FilesAreWrittenWholeAndReadBack) {
+  TZRKDockPanel* a = AddPanel("A");
+  TZRKDockPanel* b = AddPanel("B");
+  Show();
+  Site->DockPanel(a, nullptr, TZRKDockAlign::daClient);
+  Site->DockPanel(b, nullptr, TZRKDockAlign::daRight);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("docklayout-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "layout.xml").string();
+  Manager->SaveToFile(file);
+  const std::string saved = Save();
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+  Site->DockPanel(b, nullptr, TZRKDockAlign::daLeft);
+  Manager->LoadFromFile(file);
+  EXPECT_EQ(Save(), saved);
+  // A save that cannot be made leaves no file behind and says so.
+  EXPECT_THROW(Manager->SaveToFile((dir / "missing" / "layout.xml").string()), std::exception);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  std::filesystem::remove_all(dir);
 }

@@ -7,7 +7,9 @@ Standard library only; see docs/local-message-channel.md for the protocol.
                     [--class CLASS] [--window NAME]
 
 Exit status: 0 when the console answered TRUE, 1 when it answered FALSE,
-2 when no console was found or it did not answer.
+2 when no console was found or it did not answer, and for a wrong command line
+(also a text that cannot be sent as UTF-8, such as bytes that are not UTF-8 in
+an argument).
 """
 
 import argparse
@@ -51,7 +53,21 @@ def counted(data):
     return struct.pack("<i", len(data)) + data
 
 
+class UsageError(Exception):
+    """A command-line value that cannot be sent."""
+
+
+def utf8(option, text):
+    """The text as UTF-8; an argument that holds bytes that were not UTF-8
+    (Python keeps them as lone surrogates) cannot be sent."""
+    try:
+        return text.encode("utf-8")
+    except UnicodeEncodeError:
+        raise UsageError("%s: the text is not valid UTF-8" % option) from None
+
+
 def encode_message(title, app, level, data, session="Root"):
+    """data is bytes; title and app are text given on the command line."""
     now = day_count(datetime.datetime.now())
     out = bytearray(b"ZRKL")
     out += struct.pack("<BB", 1, MT_DATA_MESSAGE)          # version, message type
@@ -59,9 +75,11 @@ def encode_message(title, app, level, data, session="Root"):
     out += struct.pack("<II", os.getpid(), 0)               # process id, thread id
     out += struct.pack("<dd", now, now)                     # sent, received (day counts)
     out += struct.pack("<II", 0, level)                     # background colour, level
-    for text in (session, socket.gethostname().split(".")[0][:15],
-                 user_name(), app, title):
-        out += counted(text.encode("utf-8"))
+    # Names from the system are sent as well as they can be.
+    for text in (session, socket.gethostname().split(".")[0][:15], user_name()):
+        out += counted(text.encode("utf-8", "replace"))
+    out += counted(utf8("--app", app))
+    out += counted(utf8("--title", title))
     out += counted(data)
     return bytes(out)
 
@@ -150,15 +168,29 @@ def send_packet(sock, payload):
     return None  # refused (0xFF) or the connection closed
 
 
+def level(text):
+    """A level: a 32-bit unsigned number."""
+    value = int(text)
+    if not 0 <= value <= 0xFFFFFFFF:
+        raise ValueError(text)
+    return value
+
+
 def main():
     parser = argparse.ArgumentParser(description="Send one message to the Ostrolog console.")
     parser.add_argument("--title", default="Hello from Python")
     parser.add_argument("--app", default=os.path.basename(sys.argv[0]))
-    parser.add_argument("--level", type=int, default=LEVEL_INFORMATION)
+    parser.add_argument("--level", type=level, default=LEVEL_INFORMATION)
     parser.add_argument("--data", default="", help="text attached as the message's data")
     parser.add_argument("--class", dest="window_class", default=WINDOW_CLASS)
     parser.add_argument("--window", default=WINDOW_NAME)
     args = parser.parse_args()
+
+    try:
+        payload = encode_message(args.title, args.app, args.level, utf8("--data", args.data))
+    except UsageError as error:
+        print("%s: %s" % (parser.prog, error), file=sys.stderr)
+        return 2
 
     sock = connect_window(args.window_class, args.window)
     if sock is None:
@@ -166,8 +198,7 @@ def main():
         return 2
     with sock:
         try:
-            answer = send_packet(sock, encode_message(args.title, args.app, args.level,
-                                                      args.data.encode("utf-8")))
+            answer = send_packet(sock, payload)
         except OSError as error:
             print("sending failed: %s" % error, file=sys.stderr)
             return 2

@@ -1,9 +1,10 @@
 // Bytes -> ini document -> exception report, and an XML export of an
 // exception message carrying the bytes.
 //
-// A refused text leaves nothing behind and says why; a read tree is
-// consistent (parents, look-ups by name, no key reachable twice); the report
-// exists exactly when the text was read; the export stays well-formed.
+// Whatever the bytes, the read tree is consistent (parents, look-ups by name,
+// no key reachable twice, no key deeper than the reader takes); the report
+// exists exactly when the bytes are an ini document; the export stays
+// well-formed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 
 #include "export/ExceptionReport.h"
 #include "export/ExporterFactory.h"
-#include "foundation/KwIniFile.h"
+#include "foundation/IniFile.h"
 #include "logmsg/Subtypes.h"
 #include "xml/XmlDocument.h"
 
@@ -30,26 +31,24 @@ void Check(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool read = KwIsIniDocument(bytes);
   TKwIniFile ini;
-  const bool read = ini.LoadFromBytes(bytes);
-  Check(read == ini.Error().empty(), "an error text exactly when the text is refused");
-  if (!read) {
-    Check(ini.Root().Values().empty() && ini.Root().SubKeys().empty(),
-          "a refused text leaves nothing behind");
-  }
-  std::unordered_set<const TKwIniFile::Key*> seen;
-  std::vector<const TKwIniFile::Key*> pending{&ini.Root()};
+  ini.LoadFromBytes(bytes, TKwIniFormat::Payload);
+  std::unordered_set<const TKwIniKey*> seen;
+  std::vector<const TKwIniKey*> pending{&ini.Root()};
   while (!pending.empty()) {
-    const TKwIniFile::Key* key = pending.back();
+    const TKwIniKey* key = pending.back();
     pending.pop_back();
     Check(seen.insert(key).second, "every key is reached once");
-    for (const auto& v : key->Values()) {
-      const TKwIniFile::Value* found = key->FindValue(v.Name);
-      Check(found == &v, "a value is found by its name");
+    Check(key->Depth() <= TKwIniFile::MaxDepth, "no key deeper than the reader takes");
+    for (size_t i = 0; i < key->ValueCount(); ++i) {
+      const TKwIniValue* found = key->FindValue(key->Value(i).Name);
+      Check(found && found->Name == key->Value(i).Name, "a value is found by its name");
     }
-    for (const TKwIniFile::Key* sub : key->SubKeys()) {
+    for (size_t i = 0; i < key->KeyCount(); ++i) {
+      const TKwIniKey* sub = &key->Key(i);
       Check(sub->Parent() == key, "a sub-key knows its parent");
-      Check(key->FindSubKey(sub->Name()) == sub, "a sub-key is found by its name");
+      Check(key->FindKey(sub->Name()) == sub, "a sub-key is found by its name");
       Check(!sub->Name().empty(), "no key has an empty name");
       Check(sub->Name().find(u'\\') == std::u16string::npos, "names hold no path separator");
       pending.push_back(sub);

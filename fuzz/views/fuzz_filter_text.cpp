@@ -1,7 +1,8 @@
 // The filter chain's text-form reader: read any text, write it again, read
-// that back, and test a few messages against both chains. Regular-expression
-// and GUID errors are expected outcomes. The form written must read back as
-// the same form.
+// that back, and test a few messages against both chains. Reading may raise
+// only the GUID reader's conversion error; testing may raise the engine's
+// compile errors and, for patterns that keep the budgeted backtracking
+// matcher, 1014. The form written must read back as the same form.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,42 @@
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "views/FilterController.h"
+#include "views/regexp/Program.h"
+#include "views/regexp/Searcher.h"
+
+namespace {
+
+// Whether one of the chain's patterns may run out of the backtracking
+// matcher's budget on an input of `len` units.
+bool MayRunOutOfBudget(const TZRKFilterController& chain, size_t len) {
+  for (int i = 0; i < chain.Count(); ++i) {
+    auto* f = dynamic_cast<const TZRKStringFilter*>(chain.GetItem(i));
+    if (!f) continue;
+    ostro::regexp::Program prog;
+    try {
+      ostro::regexp::CompileProgram(f->Value(), ostro::regexp::kModS | ostro::regexp::kModG, prog);
+    } catch (const EZRKRegExprError&) {
+      continue;
+    }
+    ostro::regexp::Searcher s;
+    s.SetProgram(&prog);
+    if (s.MayRunOutOfBudget(len)) return true;
+  }
+  return false;
+}
+
+void Test(TZRKFilterController& chain, const TZRKLogMessage& m, bool& result) {
+  try {
+    result = chain.IsObjectAvailable(m);
+  } catch (const EZRKRegExprError& e) {
+    const int code = e.ErrorCode();
+    if (code == 1014 ? !MayRunOutOfBudget(chain, m.Title().size()) : code > 1000 && code != 1003)
+      __builtin_trap();
+    result = false;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
@@ -30,11 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.SetAppName(u"Demo");
   m.SetProcessId(100);
   m.SetMessageType(mtDataMessage);
-  try {
-    bool a = chain.IsObjectAvailable(m);
-    bool b = back.IsObjectAvailable(m);
-    if (a != b) __builtin_trap();
-  } catch (const EZRKRegExprError&) {
-  }
+  bool a = false, b = false;
+  Test(chain, m, a);
+  Test(back, m, b);
+  if (a != b) __builtin_trap();
   return 0;
 }

@@ -4,6 +4,7 @@
 // a name that is not there reads as empty.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ class ParameterText {
   // empty or missing value is false, any number other than 0 true. False as the
   // result when the value is not a number.
   bool Flag(std::u16string_view name, bool& value) const;
+  // A count: a decimal integer from 0 to INT32_MAX (spaces around it allowed);
+  // an empty or missing value reads as `fallback`. False as the result when the
+  // value is not such a number.
+  bool Count(std::u16string_view name, int64_t fallback, int64_t& value) const;
 
   const std::vector<std::pair<std::u16string, std::u16string>>& Lines() const { return FLines; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/Utf.h"
 #include "logmsg/LogBinaryLayout.h"
 #include "logmsg/LogException.h"
@@ -108,6 +110,10 @@ TEST(PatternLayout, MidnightLeavesTheTimeOut) {
   EXPECT_EQ(Expand(u"%datetime", m), "2023-12-31\r\n");
   m.SetDateTimeSent(LocalDays(2023, 12, 31, 0, 0, 1));
   EXPECT_EQ(Expand(u"%datetime", m), "2023-12-31 00:00:01\r\n");
+  m.SetDateTimeSent(std::nan(""));
+  EXPECT_EQ(Expand(u"%datetime", m), "invalid date\r\n");
+  m.SetDateTimeSent(1e300);
+  EXPECT_EQ(Expand(u"%datetime", m), "invalid date\r\n");
 }
 
 TEST(PatternLayout, BytesAreUtf16LittleEndianWithoutMark) {
@@ -201,4 +207,37 @@ TEST(LayoutManager, DuplicateNameIsRefused) {
     EXPECT_STREQ(e.what(), "Transport zrk_patterned_layout is already registered");
   }
   EXPECT_EQ(mgr.LayoutNames().size(), 1u);
+}
+
+TEST(PatternLayout, Utf8FilesOnRequest) {
+  TZRKLogMessage m;
+  m.SetTitle(u"\u00e9=1");
+  const std::string utf16("\xE9\0=\0001\0\r\0\n\0", 10);
+  struct {
+    std::u16string parameters;
+    bool ok;
+    std::string bytes;
+    std::u16string written;
+  } cases[] = {
+      {u"Pattern=%title", true, utf16, u"Pattern=%title\r\nIndent=0"},
+      {u"Pattern=%title\r\nEncoding=utf-8", true, "\xC3\xA9=1\r\n",
+       u"Pattern=%title\r\nIndent=0\r\nEncoding=UTF-8"},
+      {u"Pattern=%title\r\nEncoding=UTF-16LE", true, utf16, u"Pattern=%title\r\nIndent=0"},
+      {u"Pattern=x\r\nEncoding=latin1", false, "", u""},
+  };
+  for (const auto& c : cases) {
+    TZRKLogPatternLayout layout;
+    layout.SetParameters(u"Pattern=%title\r\nEncoding=UTF-8");
+    if (!c.ok) {
+      EXPECT_THROW(layout.SetParameters(c.parameters), EZRKLogException);
+      EXPECT_TRUE(layout.Utf8());  // unchanged
+      continue;
+    }
+    layout.SetParameters(c.parameters);
+    TZRKBytes bytes = layout.GetMessageAsBinary(m);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+    EXPECT_EQ(layout.GetParameters(), c.written);
+    // The text form is the same whatever the encoding.
+    EXPECT_EQ(layout.GetMessageAsText(m), u"\u00e9=1\r\n");
+  }
 }

@@ -54,7 +54,16 @@ TEST(RegionalFormats, DatesAndTimes) {
   EXPECT_EQ(U8(FormatTime(45000.5 + 1.0 / 86400)), "12:00:01");
   EXPECT_EQ(U8(FormatDateTime(45000)), "2023-03-15");
   EXPECT_EQ(U8(FormatDateTime(45000.25)), "2023-03-15 06:00:00");
-  EXPECT_EQ(U8(FormatDateTime(std::nan(""))), "");
+  EXPECT_EQ(U8(FormatDate(-693593)), "0001-01-01");
+  EXPECT_EQ(U8(FormatDateTime(2958465.5)), "9999-12-31 12:00:00");
+  // A producer may send any double: what is not a date from year 1 to 9999
+  // is shown as one fixed text.
+  for (double bad :
+       {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 2958466.0, -693593.5, 9.3e18, -9.3e18}) {
+    EXPECT_EQ(U8(FormatDate(bad)), "invalid date") << bad;
+    EXPECT_EQ(U8(FormatTime(bad)), "invalid date") << bad;
+    EXPECT_EQ(U8(FormatDateTime(bad)), "invalid date") << bad;
+  }
 }
 
 TEST(RegionalFormats, CodePageKeepsEveryCharacter) {

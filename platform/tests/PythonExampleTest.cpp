@@ -1,10 +1,14 @@
 // Runs the Python producer example against a real window, so the protocol
 // description and the example stay in step with the code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "ChannelTestSupport.h"
 #include "foundation/Utf.h"
@@ -23,10 +27,15 @@ bool HavePython() {
   return std::system("command -v python3 >/dev/null 2>&1") == 0;
 }
 
-pid_t RunExample(std::vector<std::string> args) {
+// stderrFile: where the example's standard error goes, when not empty.
+pid_t RunExample(std::vector<std::string> args, const std::string& stderrFile = {}) {
   std::string script = std::string(OSTRO_SOURCE_DIR) + "/docs/examples/send_message.py";
   args.insert(args.begin(), {"python3", script});
   return testing::Fork([&] {
+    if (!stderrFile.empty()) {
+      int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) ::dup2(fd, 2);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -99,6 +108,34 @@ TEST_F(PythonExampleTest, ExitStatusTellsTheAnswer) {
   int exitCode = -1;
   while (!testing::Reaped(child, &exitCode)) ::usleep(1000);
   EXPECT_EQ(exitCode, 2);  // no console
+}
+
+// Text the example cannot send (bytes that are not UTF-8 in an argument, a
+// level beyond 32 bits) is a usage error: exit status 2 and one line, never a
+// traceback, and nothing is sent.
+TEST_F(PythonExampleTest, TextItCannotSendIsAUsageError) {
+  int packets = 0;
+  MessageWindow window(u"TZRKLogHelperWindow", u"ZRKLogHelper", [&](const uint8_t*, size_t) {
+    ++packets;
+    return true;
+  });
+  const std::string err = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/example.err";
+  for (std::vector<std::string> args : {std::vector<std::string>{"--title", "a\xff\xfe"},
+                                        {"--data", "x\xed\xa0\x80"},
+                                        {"--level", "4294967296"}}) {
+    pid_t child = RunExample(args, err);
+    int exitCode = -1;
+    window.RunUntil([&] { return testing::Reaped(child, &exitCode); }, 10ms);
+    EXPECT_EQ(exitCode, 2) << args[0];
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    EXPECT_NE(s.find(args[0]), std::string::npos) << s;
+    EXPECT_EQ(s.find("Traceback"), std::string::npos) << s;
+    if (args[0] != "--level") EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 1) << s;
+  }
+  EXPECT_EQ(packets, 0);
 }
 
 }  // namespace

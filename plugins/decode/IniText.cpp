@@ -1,6 +1,7 @@
 #include "plugins/decode/IniText.h"
 
-#include "plugins/decode/TextLines.h"
+#include "foundation/IniFile.h"
+#include "foundation/Utf.h"
 
 namespace ostro::viewers {
 namespace {
@@ -20,7 +21,15 @@ void TZRKIniText::Clear() {
 }
 
 void TZRKIniText::Load(const uint8_t* data, size_t size) {
-  LoadText(DecodeText(data, size));
+  TKwIniFile ini;
+  ini.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                    TKwIniFormat::Payload);
+  Build(ini);
+}
+
+void TZRKIniText::LoadText(std::u16string_view text) {
+  const std::string bytes = Utf16ToUtf8(text);
+  Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 void TZRKIniText::AddPath(std::u16string_view path) {
@@ -48,35 +57,32 @@ void TZRKIniText::AddPath(std::u16string_view path) {
   }
 }
 
-void TZRKIniText::LoadText(std::u16string_view text) {
+void TZRKIniText::Build(const TKwIniFile& ini) {
   Clear();
-  Section* current = nullptr;
-  ForEachLine(text, [&](std::u16string_view line) {
-    if (line.empty() || line[0] == u';') return;
-    if (line[0] == u'[') {
-      std::u16string_view name = line.substr(1);
-      if (size_t semi = name.find(u';'); semi != std::u16string_view::npos)
-        name = name.substr(0, semi);
-      if (size_t close = name.find(u']'); close != std::u16string_view::npos)
-        name = name.substr(0, close);
-      std::u16string key = Upper(name);
-      auto it = FSectionIndex.find(key);
+  // Every key in file order, parents before their sub-keys; a key that holds
+  // values, or nothing at all, is a section. Values before the first section
+  // belong to none. The reader stops paths at a fixed depth, so the walk is
+  // bounded.
+  std::vector<const TKwIniKey*> pending;
+  for (size_t i = ini.Root().KeyCount(); i-- > 0;) pending.push_back(&ini.Root().Key(i));
+  while (!pending.empty()) {
+    const TKwIniKey* key = pending.back();
+    pending.pop_back();
+    const std::u16string path = key->Path().substr(1);  // no leading "\"
+    AddPath(path);
+    if (key->ValueCount() > 0 || key->KeyCount() == 0) {
+      std::u16string upper = Upper(path);
+      auto it = FSectionIndex.find(upper);
       if (it == FSectionIndex.end()) {
-        it = FSectionIndex.emplace(std::move(key), FSections.size()).first;
-        FSections.push_back(Section{std::u16string(name), {}});
-        AddPath(name);
+        it = FSectionIndex.emplace(std::move(upper), FSections.size()).first;
+        FSections.push_back(Section{path, {}});
       }
-      current = &FSections[it->second];
-      return;
+      Section& section = FSections[it->second];
+      for (size_t v = 0; v < key->ValueCount(); ++v)
+        section.Keys.emplace_back(key->Value(v).Name, key->Value(v).Text);
     }
-    if (!current) return;  // lines before the first section belong to none
-    const size_t eq = line.find(u'=');
-    if (eq == std::u16string_view::npos)
-      current->Keys.emplace_back(std::u16string(line), std::u16string());
-    else
-      current->Keys.emplace_back(std::u16string(line.substr(0, eq)),
-                                 std::u16string(line.substr(eq + 1)));
-  });
+    for (size_t i = key->KeyCount(); i-- > 0;) pending.push_back(&key->Key(i));
+  }
 }
 
 const TZRKIniText::Section* TZRKIniText::Find(std::u16string_view path) const {

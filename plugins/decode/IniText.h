@@ -3,8 +3,9 @@
 // are separated by "\"; the path tree answers "which sub-keys does this key
 // have" in file order without scanning every section.
 //
-// Names are compared without regard to ASCII case, as the ini store does;
-// blanks around names and values are kept.
+// The text is read by the one ini reader (foundation/IniFile.h, producers'
+// form); this view of it compares names without regard to ASCII case and
+// keeps blanks around names and values.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class TKwIniFile;
 
 namespace ostro::viewers {
 
@@ -25,7 +28,8 @@ class TZRKIniText {
   };
 
   // Empties the store, then reads the bytes (UTF-8 unless a byte-order mark
-  // selects another encoding).
+  // selects another encoding). Sections are in file order, parents before
+  // their sub-keys.
   void Load(const uint8_t* data, size_t size);
   void LoadText(std::u16string_view text);
   void Clear();
@@ -45,6 +49,7 @@ class TZRKIniText {
     std::vector<int> Children;
     std::unordered_map<std::u16string, int> ChildIndex;  // by upper-cased name
   };
+  void Build(const TKwIniFile& ini);
   int NodeOf(std::u16string_view path) const;
   void AddPath(std::u16string_view path);
 

@@ -1,9 +1,6 @@
 #include "plugins/viewers/ActionExecutor.h"
 
-#include "logmsg/Subtypes.h"
-#include "resources/icons/Icons.h"
-
-using namespace ostro::icons;
+#include "plugins/core/BuiltInSubtypes.h"
 
 const TZRKSubtypeTableExecutor::Entry* TZRKSubtypeTableExecutor::Find(TZRKAction* action) const {
   auto p = TZRKRef<IZRKParameter>::Adopt(action->GetParameter(0));
@@ -36,36 +33,16 @@ void TZRKSubtypeTableExecutor::GetName(TZRKAction* action, IZRKParameter* result
   result->SetAsString(TZRKBStr(e ? e->Name : u"").Get());
 }
 
-TZRKBmpActionExecutor::TZRKBmpActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeGraphic, u"Bitmap", siBitmap}}) {}
-TZRKDataSetActionExecutor::TZRKDataSetActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeDataSetStructure, u"DataSet structure", siDataSet}}) {}
-TZRKHexActionExecutor::TZRKHexActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeBinary, u"Binary", siBinary}}) {}
-TZRKImgLstActionExecutor::TZRKImgLstActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeImageList, u"ImageList", siImageList}}) {}
-TZRKNumberActionExecuter::TZRKNumberActionExecuter()
-    : TZRKSubtypeTableExecutor({{SubtypeNumber, u"Number", siNumber}}) {}
-TZRKObjActionExecutor::TZRKObjActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeObject, u"Object", siObject},
-                                {SubtypeInformation, u"Information", siInformation}}) {}
-TZRKSyntaxActionExecuter::TZRKSyntaxActionExecuter()
-    : TZRKSubtypeTableExecutor({{SubtypeSourceCode, u"Source code", siSourceCode},
-                                {SubtypeComponent, u"Component as text", siObject}}) {}
-TZRKTableActionExecutor::TZRKTableActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeTableData, u"Table data", siTable}}) {}
-TZRKTextActionExecutor::TZRKTextActionExecutor()
-    : TZRKSubtypeTableExecutor({{SubtypeString, u"String", siString},
-                                {SubtypeBoolean, u"Boolean", -1},
-                                {SubtypeWarning, u"Warning", siWarning},
-                                {SubtypeCurrency, u"Currency", siCurrency},
-                                {SubtypeWindowMessage, u"Windows message", siWindowMessage},
-                                {SubtypePoint, u"Point(X,Y)", -1},
-                                {SubtypeRect, u"Rect", -1},
-                                {SubtypePointer, u"Pointer", -1},
-                                {SubtypeEnumeration, u"Enumeration", -1},
-                                {SubtypeSet, u"Set", -1},
-                                {SubtypeDateTime, u"Datetime", siDateTime},
-                                {SubtypeException, u"Exception", siException}}) {}
-TZRKListActionExecuter::TZRKListActionExecuter()
-    : TZRKSubtypeTableExecutor({{SubtypeStringList, u"List", siNumber}}) {}
+#define ZRK_TABLE_EXECUTOR(Class, Viewer) \
+  Class::Class() : TZRKSubtypeTableExecutor(BuiltInViewerSubtypes(TZRKBuiltInViewer::Viewer)) {}
+
+ZRK_TABLE_EXECUTOR(TZRKBmpActionExecutor, Bitmap)
+ZRK_TABLE_EXECUTOR(TZRKDataSetActionExecutor, DataSet)
+ZRK_TABLE_EXECUTOR(TZRKHexActionExecutor, Hex)
+ZRK_TABLE_EXECUTOR(TZRKImgLstActionExecutor, ImageList)
+ZRK_TABLE_EXECUTOR(TZRKNumberActionExecuter, Number)
+ZRK_TABLE_EXECUTOR(TZRKObjActionExecutor, Object)
+ZRK_TABLE_EXECUTOR(TZRKSyntaxActionExecuter, Syntax)
+ZRK_TABLE_EXECUTOR(TZRKTableActionExecutor, Table)
+ZRK_TABLE_EXECUTOR(TZRKTextActionExecutor, Text)
+ZRK_TABLE_EXECUTOR(TZRKListActionExecuter, List)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugins/core/Action.h"
+#include "plugins/core/BuiltInSubtypes.h"
 
 class TZRKActionExecutor {
  public:
@@ -23,12 +24,10 @@ class TZRKActionExecutor {
 // An executor that answers from a table of subtypes.
 class TZRKSubtypeTableExecutor : public TZRKActionExecutor {
  public:
-  struct Entry {
-    ostro::Guid SubType;
-    const char16_t* Name;
-    int32_t ImageIndex;
-  };
+  using Entry = TZRKBuiltInSubtype;
   explicit TZRKSubtypeTableExecutor(std::vector<Entry> entries) : FEntries(std::move(entries)) {}
+  explicit TZRKSubtypeTableExecutor(std::span<const Entry> entries)
+      : FEntries(entries.begin(), entries.end()) {}
 
   void GetCount(TZRKAction* action, IZRKParameter* result) override;
   void GetType(TZRKAction* action, IZRKParameter* result) override;

@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "export/ExporterFactory.h"
+#include "export/ImageListExportIcons.h"
 #include "export/LogFileExportSource.h"
 #include "foundation/Utf.h"
 #include "logmsg/Subtypes.h"
 #include "platform/MessageWindow.h"
+#include "plugins/core/BuiltInSubtypes.h"
 #include "reception/LogCollector.h"
+#include "resources/icons/Icons.h"
 #include "xml/XmlDocument.h"
 
 extern char** environ;
@@ -146,6 +149,19 @@ std::string LibraryExport(const std::string& file, TZRKExportFormat format,
   return std::string(reinterpret_cast<const char*>(out.Data()), out.Length());
 }
 
+// The library's export of `file` saved as `path`, with the pictures the tool
+// uses (an export to a file refers to them; one on a stream does not).
+void LibraryExportToFile(const std::string& file, TZRKExportFormat format, std::u16string separator,
+                         const std::string& path) {
+  TZRKExportSettings settings;
+  settings.SetFormat(format);
+  settings.SetSeparator(separator);
+  settings.SetPath(path);
+  TZRKLogFileExportSource source(file);
+  TZRKImageListExportIcons icons(BuiltInSubtypeImageIndex);
+  CreateLogExporter(settings, &icons)->Save(source);
+}
+
 }  // namespace
 
 TEST_F(OstrologExportTest, ExportsARecordedLogInEveryFormat) {
@@ -180,8 +196,13 @@ TEST_F(OstrologExportTest, ExportsARecordedLogInEveryFormat) {
     Result r = Run(args);
     EXPECT_EQ(r.code, 0) << c.format << ": " << r.err;
     EXPECT_EQ(r.err, "");
+    // The library's file export under the same name in another folder, so
+    // that the pictures' folder is named alike.
+    std::filesystem::create_directories(Path("library"));
+    const std::string libraryOut = Path("library/out.") + c.format;
+    LibraryExportToFile(log, c.f, c.separator, libraryOut);
+    EXPECT_EQ(ReadFile(out), ReadFile(libraryOut)) << c.format;
     const std::string expected = LibraryExport(log, c.f, c.separator);
-    EXPECT_EQ(ReadFile(out), expected) << c.format;
     // "-": the same bytes on standard output.
     args.back() = "-";
     r = Run(args);
@@ -190,6 +211,13 @@ TEST_F(OstrologExportTest, ExportsARecordedLogInEveryFormat) {
   }
 
   // What a user looks for in the files.
+  // The HTML rows show the console's pictures, written beside the export.
+  const std::string htmlRows = ReadFile(Path("out.html"));
+  EXPECT_NE(htmlRows.find("src=\"out_files/0.png\""), std::string::npos);
+  EXPECT_NE(htmlRows.find("src=\"out_files/" + std::to_string(ostro::icons::siString) + ".png\""),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file(Path("out_files/0.png")));
+  EXPECT_EQ(ReadFile(Path("out_files/0.png")).substr(1, 3), "PNG");
   const std::string text = ReadFile(Path("out.text"));
   const std::string head = "EnterMethod=TOrder.Post\tBUILD-07\tann\tshop.exe\t00001A2B\t";
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -207,7 +235,6 @@ TEST_F(OstrologExportTest, ExportsARecordedLogInEveryFormat) {
   const std::string html = ReadFile(Path("out.html"));
   EXPECT_NE(html.find("<td>Exception=EAccessViolation</td>"), std::string::npos);
   EXPECT_NE(html.find("<div class=\"container\">CallStack"), std::string::npos);
-  EXPECT_FALSE(fs::exists(Path("out_files")));  // no pictures, no folder
 
   // The options reach the exporters.
   Result r = Run({"--format", "html", "--only-titles", "--black-and-white", log, "-"});
@@ -246,7 +273,7 @@ TEST_F(OstrologExportTest, FailuresExitOneWithTheReasonAndKeepTheOutput) {
       {"fewer messages than announced", write("short.lgl", moreAnnounced), Path("out.csv"),
        "Message read error"},
       {"output in a missing folder", write("good.lgl", good), Path("no/such/out.csv"),
-       "Cannot open file"},
+       "Cannot create file"},
       {"output is a folder", Path("good.lgl"), Path("folder"), "Cannot"},
   };
   for (const auto& k : cases) {

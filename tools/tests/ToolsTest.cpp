@@ -97,8 +97,10 @@ class ToolsTest : public ::testing::Test {
     return false;
   }
 
-  static std::vector<uint8_t> Packet(const std::string& title) {
+  // sent < 0: the time of making the message.
+  static std::vector<uint8_t> Packet(const std::string& title, double sent = -1) {
     TZRKLogMessage m;
+    if (sent >= 0) m.SetDateTimeSent(sent);
     m.SetMessageType(mtDataMessage);
     m.SetAppName(u"sender.exe");
     m.SetProcessId(4242);
@@ -178,8 +180,20 @@ TEST_F(ToolsTest, DumpFailures) {
   badMagic[0] = 'X';
   auto moreAnnounced = good;
   moreAnnounced[6] = 3;
-  auto brokenBody = good;
-  brokenBody.resize(brokenBody.size() - 6);
+  auto fewerAnnounced = good;
+  fewerAnnounced[6] = 1;
+  auto lastByteCut = good;
+  lastByteCut.resize(lastByteCut.size() - 1);
+  // What a producer's binary file layout writes, and the same cut short.
+  std::vector<uint8_t> plain(good.begin(), good.begin() + 18);
+  plain[6] = 0;
+  for (const auto& m : c.MessageList()) {
+    ostro::MemoryStream e;
+    m->SaveToStream(e);
+    plain.insert(plain.end(), e.Bytes().begin(), e.Bytes().end());
+  }
+  auto plainCut = plain;
+  plainCut.resize(plainCut.size() - 10);
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -192,12 +206,24 @@ TEST_F(ToolsTest, DumpFailures) {
        {kDump, write("short.lgl", moreAnnounced)},
        1,
        2,
-       "Message read error\n"},
-      {"body cut short",
-       {kDump, write("cut.lgl", brokenBody)},
+       "Message read error (reading stopped at message index 2)\n"},
+      {"more messages than announced",
+       {kDump, write("more.lgl", fewerAnnounced)},
        1,
-       0,
-       "unexpected end of compressed data\n"},
+       2,
+       "The log holds more messages than its header announces (reading stopped at message "
+       "index 2)\n"},
+      {"last byte cut",
+       {kDump, write("cut.lgl", lastByteCut)},
+       1,
+       2,
+       "unexpected end of compressed data (reading stopped at message index 2)\n"},
+      {"binary layout", {kDump, write("plain.lgl", plain)}, 0, 2, ""},
+      {"binary layout cut",
+       {kDump, write("plaincut.lgl", plainCut)},
+       1,
+       1,
+       "Message read error (reading stopped at message index 1)\n"},
       {"no argument", {kDump}, 2, 0, "usage: ostrolog-dump FILE.lgl\n"},
   };
   for (const auto& k : cases) {
@@ -205,6 +231,11 @@ TEST_F(ToolsTest, DumpFailures) {
     EXPECT_EQ(r.code, k.code) << k.what;
     EXPECT_EQ(r.out.size(), k.lines) << k.what;
     EXPECT_EQ(r.err, k.err) << k.what;
+    // The messages before the damage, in order.
+    for (size_t i = 0; i < r.out.size(); ++i)
+      EXPECT_NE(r.out[i].find(i == 0 ? "\"Title\":\"one\"" : "\"Title\":\"two\""),
+                std::string::npos)
+          << k.what;
   }
   Result missing = Run({kDump, Path("missing.lgl")});
   EXPECT_EQ(missing.code, 1);
@@ -216,7 +247,8 @@ TEST_F(ToolsTest, RecordStopsAfterCountAndSavesWhatItGot) {
   ASSERT_TRUE(WaitForWindow());
   ostro::platform::PacketSender sender(u"TZRKLogHelperWindow", u"ZRKLogHelper");
   for (int i = 0; i < 5; ++i) {
-    auto p = Packet("event " + std::to_string(i));
+    // The last one was sent with a time that is no date.
+    auto p = Packet("event " + std::to_string(i), i == 4 ? 1e300 : -1);
     EXPECT_EQ(sender.Send(p.data(), p.size()), std::optional<bool>(true));
   }
   EXPECT_EQ(Wait(pid), 0);
@@ -226,6 +258,7 @@ TEST_F(ToolsTest, RecordStopsAfterCountAndSavesWhatItGot) {
     std::string suffix = "  sender.exe  4242  event " + std::to_string(i);
     EXPECT_EQ(lines[i].substr(lines[i].size() - suffix.size()), suffix);
   }
+  EXPECT_EQ(lines[4], "invalid date  sender.exe  4242  event 4");
   Result dump = Run({kDump, Path("rec.lgl")});
   EXPECT_EQ(dump.code, 0);
   ASSERT_EQ(dump.out.size(), 5u);

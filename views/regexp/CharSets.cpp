@@ -43,10 +43,18 @@ const CharClass& WordClass() {
   return cls;
 }
 
+const CharClass& SpaceClass() {
+  static const CharClass cls = [] {
+    ClassBuilder b;
+    b.AddSpaces();
+    return b.Build();
+  }();
+  return cls;
+}
+
 }  // namespace
 
-char16_t Fold(char16_t c) {
-  if (c < 128) return (c >= u'A' && c <= u'Z') ? c + 32 : c;
+char16_t FoldWide(char16_t c) {
   return Folds().Map[c];
 }
 
@@ -56,6 +64,22 @@ bool HasWideFoldVariant(char16_t ascii) {
 
 bool IsWordChar(char16_t c) {
   return WordClass().Has(c);
+}
+
+bool IsSpaceChar(char16_t c) {
+  return SpaceClass().Has(c);
+}
+
+size_t FoldVariants(char16_t folded, char16_t* out, size_t max) {
+  size_t count = 0;
+  auto add = [&](char16_t u) {
+    if (count < max) out[count] = u;
+    ++count;
+  };
+  if (Fold(folded) == folded) add(folded);
+  for (size_t i = 0; i < kFoldPairCount; ++i)
+    if (kFoldPairs[2 * i + 1] == folded && kFoldPairs[2 * i] != folded) add(kFoldPairs[2 * i]);
+  return count;
 }
 
 bool CharClass::HasWide(char16_t c) const {
@@ -176,6 +200,14 @@ CharClass ClassBuilder::Build() const {
     cls.Wide.push_back(static_cast<char16_t>(c));
     cls.Wide.push_back(static_cast<char16_t>(e));
     c = e + 1;
+  }
+  size_t outside = 0;
+  for (uint64_t w : FBits) outside += 64 - static_cast<size_t>(__builtin_popcountll(w));
+  if (outside == 1 || outside == 2) {
+    for (uint32_t u = 0; u < 65536; ++u)
+      if (!Has(static_cast<char16_t>(u)))
+        cls.Outside[cls.OutsideCount++] = static_cast<char16_t>(u);
+    if (cls.OutsideCount == 1) cls.Outside[1] = cls.Outside[0];
   }
   return cls;
 }

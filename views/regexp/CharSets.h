@@ -36,4 +36,8 @@ class ClassBuilder {
 // (k and the Kelvin sign, s and the long s).
 bool HasWideFoldVariant(char16_t ascii);
 
+// The code units that fold to the folded unit `folded` (itself included), at
+// most `max` of them written to `out`; returns how many there are in all.
+size_t FoldVariants(char16_t folded, char16_t* out, size_t max);
+
 }  // namespace ostro::regexp

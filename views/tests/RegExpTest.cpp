@@ -294,44 +294,32 @@ TEST(RegExpSearch, CapturesInsideBacktrackedLoopsAreRestored) {
   EXPECT_EQ(U8(re.Match(1)), "a");
 }
 
-// Hostile patterns end within the documented budget: they complete or raise
-// 1014, and never exhaust the native stack.
-TEST(RegExpBudget, HostilePatternsEnd) {
+// Back-references keep the backtracking matcher and its budget: a hostile
+// one ends with 1014, and the engine stays usable afterwards.
+TEST(RegExpBudget, BackReferencesEndWithinTheBudget) {
   struct Case {
     std::u16string Pattern;
     std::u16string Input;
-    bool MustExceed;  // beyond any budget: must end with 1014
   };
   std::u16string alternating;
-  for (int i = 0; i < 1'200'000; ++i) alternating += u"ab"[i & 1];
+  for (int i = 0; i < 800'000; ++i) alternating += u"ab"[i & 1];
   const Case cases[] = {
-      {u"(a|aa)*b", std::u16string(40, u'a'), true},  // ~10^8 paths
-      {u"(a+)+b", std::u16string(30, u'a'), true},
-      {u"(.+)*x", std::u16string(2000, u'y'), true},
-      {u"(?:a|b)*c", alternating, true},  // one stack entry set per character
-      {u"(ab)*c", std::u16string(200000, u'a'), false},
-      {u"(a|b)*?c", std::u16string(1000, u'a'), false},
+      {u"(a|aa)*\\1b", std::u16string(40, u'a') + u"!b"},  // ~10^8 paths
+      {u"((a+)+)\\2b", std::u16string(40, u'a') + u"!b"},
+      {u"(a)(?:a|b)*\\1b", alternating + u"!b"},  // stack entries for every character
   };
   for (const Case& c : cases) {
     TZRKRegExp re(c.Pattern);
-    bool exceeded = false;
     try {
-      EXPECT_FALSE(re.Exec(c.Input));
+      re.Exec(c.Input);
+      FAIL() << "no error for " << ostro::U8(c.Pattern);
     } catch (const EZRKRegExprError& e) {
-      exceeded = true;
       EXPECT_EQ(e.ErrorCode(), 1014);
       EXPECT_STREQ(e.what(), "TZRKRegExpr(exec): Loop Stack Exceeded");
     }
-    if (c.MustExceed) {
-      EXPECT_TRUE(exceeded) << ostro::U8(c.Pattern);
-    }
+    std::u16string small = u"aaab";
+    ASSERT_TRUE(re.Exec(small)) << ostro::U8(c.Pattern);
   }
-  // The engine stays usable after running out of its budget.
-  TZRKRegExp re(u"(a|aa)*b");
-  EXPECT_THROW(re.Exec(std::u16string(40, u'a')), EZRKRegExprError);
-  std::u16string small = u"aab";
-  ASSERT_TRUE(re.Exec(small));
-  EXPECT_EQ(re.MatchLen(0), 3);
 }
 
 TEST(RegExpBudget, DeepNestingIsRefusedNotRecursed) {

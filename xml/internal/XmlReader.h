@@ -11,9 +11,11 @@ namespace ostro::xml {
 // Appends what it reads to the document node. Text runs between tags that are
 // only white space are dropped, others lose their trailing white space; the
 // only text of an element without other children becomes its own value; CDATA
-// sections are kept as they are, and a section that follows another with
-// nothing but non-blank text between them is joined to it (the writer splits
-// sections that way). No external entity is loaded, entity expansion is
+// sections are kept as they are, except that the parts of a section the
+// writer had to split are joined again: "]]>" split between its brackets
+// (a part ending in "]]" followed at once by one starting with ">"), and a
+// carriage return, or a character the declared 8-bit page cannot hold, put
+// between two parts as one character reference. No external entity is loaded, entity expansion is
 // bounded, and elements may nest XmlMaxDepth deep.
 class XmlReader {
  public:

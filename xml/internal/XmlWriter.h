@@ -32,12 +32,11 @@ class XmlTextWriter {
 
   // Tells the writer that `out` continues text written out before (the
   // output goes out in pieces), so the next element starts on a new line;
-  // `tail` holds the last (at most two) characters of that text.
+  // `tail` holds the last (at most six) characters of that text.
   void SetContinued(std::u16string_view tail) {
     continued_ = true;
     start_ = 0;
-    before_[0] = tail.size() >= 2 ? tail[tail.size() - 2] : u'\0';
-    before_[1] = tail.empty() ? u'\0' : tail.back();
+    before_.assign(tail.size() > 6 ? tail.substr(tail.size() - 6) : tail);
   }
 
   // The node with its subtree; an element's tag stands at `level` TABs. A
@@ -89,7 +88,7 @@ class XmlTextWriter {
   std::u16string& out_;
   size_t start_;
   bool continued_ = false;
-  char16_t before_[2] = {u'\0', u'\0'};
+  std::u16string before_;
 };
 
 // Appends the node's text form to out (see XmlWriteOptions for the page).

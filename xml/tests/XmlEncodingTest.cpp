@@ -89,6 +89,30 @@ TEST(XmlEncoding, EveryEncodingReadsBackWhatWasSaved) {
   }
 }
 
+// Carriage returns in text values and sections, and sections holding their
+// own end marker, come back in every encoding, and a second save is the first.
+TEST(XmlEncoding, CarriageReturnsSurviveSaveAndLoad) {
+  const std::u16string text = u"line1\r\nline2\rline3\n\u0416";
+  const std::u16string section = u"\r\n]]>\r\u4e2d\r";
+  for (const char16_t* name : {u"UTF-8", u"UTF-16", u"windows-1251", u"US-ASCII"}) {
+    auto doc = CreateXmlDocument(u"r", u"1.0", name);
+    auto root = doc->DocumentElement();
+    root->SetAttr(u"a", text);
+    root->AppendElement(u"t")->SetText(text);
+    root->AppendElement(u"c")->AppendCDATA(section);
+    const std::string bytes = doc->SaveToBytes();
+    auto parsed = ParseBytes(bytes);
+    auto back = parsed->DocumentElement();
+    ASSERT_NE(back, nullptr) << U8(name);
+    EXPECT_EQ(U8(back->GetAttr(u"a")), U8(text)) << U8(name);
+    EXPECT_EQ(U8(back->SelectSingleNode(u"t")->Text()), U8(text)) << U8(name);
+    auto c = back->SelectSingleNode(u"c");
+    ASSERT_EQ(c->ChildNodes()->Count(), 1) << U8(name);
+    EXPECT_EQ(U8(c->Text()), U8(section)) << U8(name);
+    EXPECT_EQ(parsed->SaveToBytes(), bytes) << U8(name);
+  }
+}
+
 TEST(XmlEncoding, AnEncodingTheWriterCannotProduceFailsTheSave) {
   for (const char16_t* name : {u"koi8-r", u"utf-32", u"utf8", u"ebcdic"}) {
     auto doc = MixedDocument(name);

@@ -36,7 +36,15 @@ TEST(XmlReader, WhiteSpaceBetweenTagsAndAtTheEndOfTextIsDropped) {
       {u"<a> \n </a>", u"", ""},
       {u"<a>t<b/>u \n</a>", u"", "text:t|element:b|text:u|"},
       {u"<a>\n  <![CDATA[  keep  ]]>\n</a>", u"", "cdata:  keep  |"},
-      {u"<a><![CDATA[x]]>y<![CDATA[z]]></a>", u"", "cdata:xyz|"},
+      // Sections stay apart unless the writer split one: "]]>" split between
+      // its brackets, or a reference to a carriage return between two parts.
+      {u"<a><![CDATA[x]]>y<![CDATA[z]]></a>", u"", "cdata:x|text:y|cdata:z|"},
+      {u"<a><![CDATA[x]]><![CDATA[z]]></a>", u"", "cdata:x|cdata:z|"},
+      {u"<a><![CDATA[x]]]]><![CDATA[>z]]></a>", u"", "cdata:x]]>z|"},
+      {u"<a><![CDATA[x]]]]><![CDATA[z]]></a>", u"", "cdata:x]]|cdata:z|"},
+      {u"<a><![CDATA[x]]>&#13;<![CDATA[\nz]]></a>", u"", "cdata:x\r\nz|"},
+      {u"<a><![CDATA[x]]>&#20013;<![CDATA[z]]></a>", u"", "cdata:x|text:\u4e2d|cdata:z|"},
+      {u"<a><![CDATA[x]]>&#13;&#13;<![CDATA[z]]></a>", u"", "cdata:x|cdata:z|"},
       {u"<a><![CDATA[x]]> <![CDATA[z]]></a>", u"", "cdata:x|cdata:z|"},
       {u"<a><![CDATA[x]]><!--c--><![CDATA[z]]></a>", u"", "cdata:x|comment:c|cdata:z|"},
       {u"<a>line1\r\nline2\rline3</a>", u"line1\nline2\nline3", ""},
@@ -59,6 +67,8 @@ TEST(XmlReader, TextValuesSurviveSaveAndLoadUnlessTheyEndInBlanks) {
       {u"  leading", u"  leading"},
       {u"trailing  ", u"trailing"},
       {u"a<b>&\"c'", u"a<b>&\"c'"},
+      {u"line1\r\nline2\rline3\nline4", u"line1\r\nline2\rline3\nline4"},
+      {u"ends in CR LF\r\n", u"ends in CR LF"},
       {u"", u""},
   };
   for (const auto& c : cases) {

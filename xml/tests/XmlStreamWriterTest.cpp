@@ -145,7 +145,8 @@ TEST(XmlStreamWriter, WritesTheBytesOfTheSavedDocument) {
 
 TEST(XmlStreamWriter, ClosingLineBreakRuleHoldsAcrossPieces) {
   // A text ending in CR LF long enough to be passed on before the end tag:
-  // the end tag still gets no second line break.
+  // the end tag still gets no second line break (the CR goes out as a
+  // reference, which a parser keeps).
   std::u16string big(40000, u'x');
   big += u"\r\n";
   auto doc = CreateXmlDocument(u"root");
@@ -156,7 +157,7 @@ TEST(XmlStreamWriter, ClosingLineBreakRuleHoldsAcrossPieces) {
     w.EndElement();
   });
   EXPECT_EQ(streamed, doc->SaveToBytes());
-  EXPECT_EQ(streamed.substr(streamed.size() - 10), "x\r\n</root>");
+  EXPECT_EQ(streamed.substr(streamed.size() - 14), "x&#13;\n</root>");
 }
 
 TEST(XmlStreamWriter, HtmlEmptyElementsGetEndTagsExceptVoidOnes) {

@@ -42,6 +42,13 @@ TEST(XmlValues, TypedValuesAreWrittenInTheirFixedForms) {
        u"2000-01-01T00-00-00"},
       {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", 36526 - 1.0 / 86400); },
        u"1999-12-31T23-59-59"},
+      // Years 1 to 9999; anything else is not a date.
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", -693593); }, u"0001-01-01T00-00-00"},
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", 2958465.5); }, u"9999-12-31T12-00-00"},
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", 2958466); }, u"invalid date"},
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", -1e300); }, u"invalid date"},
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", std::nan("")); }, u"invalid date"},
+      {[](IZRKXmlElement& e) { e.SetDateTimeAttr(u"v", -HUGE_VAL); }, u"invalid date"},
   };
   for (const auto& c : cases) {
     auto e = CreateXmlElement(u"e");

@@ -36,9 +36,10 @@ TEST(XmlWriter, EscapesTheFourCharactersAndNothingElse) {
       {u"it's > 2", u"it's &gt; 2", u"it's &gt; 2"},
       {u"&amp;", u"&amp;amp;", u"&amp;amp;"},
       {u"\u0416\u4e2d\U0001F600", u"\u0416\u4e2d\U0001F600", u"\u0416\u4e2d\U0001F600"},
-      // A parser turns TABs and line breaks in attribute values into blanks;
-      // references keep them. In text they stay as they are.
-      {u"a\tb\r\nc", u"a&#9;b&#13;&#10;c", u"a\tb\r\nc"},
+      // A parser turns TABs and line breaks in attribute values into blanks,
+      // and a carriage return anywhere into a line feed; references keep
+      // them. TABs and line feeds in text stay as they are.
+      {u"a\tb\r\nc", u"a&#9;b&#13;&#10;c", u"a\tb&#13;\nc"},
       // Characters XML cannot carry at all.
       {u"x\u0001y\uFFFEz", u"x\uFFFDy\uFFFDz", u"x\uFFFDy\uFFFDz"},
   };
@@ -64,13 +65,16 @@ TEST(XmlWriter, ClosingTagGoesOnItsOwnLineOnlyAfterALineBreak) {
       {"empty", [](IZRKXmlElement&) {}, u"<e/>"},
       {"own text", [](IZRKXmlElement& e) { e.SetText(u"x"); }, u"<e>x</e>"},
       {"own text with a line break stays on the line",
-       [](IZRKXmlElement& e) { e.SetText(u"x\r\ny"); }, u"<e>x\r\ny</e>"},
+       [](IZRKXmlElement& e) { e.SetText(u"x\r\ny"); }, u"<e>x&#13;\ny</e>"},
       {"text child", [](IZRKXmlElement& e) { e.AppendText(u"x"); }, u"<e>x</e>"},
       {"CDATA child", [](IZRKXmlElement& e) { e.AppendCDATA(u"a<b"); }, u"<e><![CDATA[a<b]]></e>"},
       {"CDATA with a line break", [](IZRKXmlElement& e) { e.AppendCDATA(u"a\nb"); },
        u"<e><![CDATA[a\nb]]>\r\n</e>"},
       {"text ending in CR LF gets no second one", [](IZRKXmlElement& e) { e.AppendText(u"a\r\n"); },
-       u"<e>a\r\n</e>"},
+       u"<e>a&#13;\n</e>"},
+      {"a carriage return in a section goes between two parts",
+       [](IZRKXmlElement& e) { e.AppendCDATA(u"a\r\nb\r"); },
+       u"<e><![CDATA[a]]>&#13;<![CDATA[\nb]]>&#13;<![CDATA[]]>\r\n</e>"},
       {"element child", [](IZRKXmlElement& e) { e.AppendElement(u"c"); }, u"<e>\r\n\t<c/>\r\n</e>"},
       {"nested",
        [](IZRKXmlElement& e) { e.AppendElement(u"c")->AppendElement(u"d")->SetText(u"t"); },

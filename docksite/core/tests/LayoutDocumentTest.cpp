@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "docksite/core/LayoutDocument.h"
@@ -214,4 +215,47 @@ TEST(LayoutDocument, MalformedCorpusFailsCleanly) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+TEST(LayoutDocument, TheWriterNeverNestsDeeperThanTheReaderReads) {
+  // A tree of alternating splits, one panel beside the rest at every level.
+  for (int levels : {kMaxZoneDepth - 1, kMaxZoneDepth, kMaxZoneDepth + 1, kMaxZoneDepth + 40}) {
+    TZRKSiteRecord site;
+    site.Id = u"Main.Site";
+    TZRKZoneRecord* z = &site.Root.emplace();
+    int panels = 0;
+    for (int level = 0; level + 1 < levels; ++level) {
+      z->Kind = level % 2 ? TZRKZoneKind::zkVert : TZRKZoneKind::zkHorz;
+      z->Children.push_back(
+          Panel(ostro::U16("P" + std::to_string(panels++)).c_str(), true, 100, 0.5));
+      z->Children.emplace_back();
+      z = &z->Children.back();
+      z->Size = 100;
+      z->Share = 0.5;
+    }
+    z->Id = ostro::U16("P" + std::to_string(panels++));
+    z->Visible = true;
+    z->IsSpace = true;
+
+    const std::string text = Written(site);
+    TZRKSiteRecord again;
+    EXPECT_EQ(Read(text, again), "") << levels;
+    ASSERT_TRUE(again.Root);
+    int leaves = 0, spaces = 0, depth = 0;
+    std::function<void(const TZRKZoneRecord&, int)> walk = [&](const TZRKZoneRecord& r, int d) {
+      depth = std::max(depth, d);
+      if (r.Kind == TZRKZoneKind::zkPanel) ++leaves;
+      if (r.IsSpace) ++spaces;
+      for (const auto& c : r.Children) walk(c, d + 1);
+    };
+    walk(*again.Root, 1);
+    EXPECT_EQ(leaves, panels) << levels;  // every panel keeps a place
+    EXPECT_EQ(spaces, 1) << levels;
+    EXPECT_LE(depth, kMaxZoneDepth) << levels;
+    // What the reader accepts is written as it is.
+    if (levels <= kMaxZoneDepth) {
+      EXPECT_EQ(depth, levels);
+      EXPECT_EQ(Written(again), text);
+    }
+  }
 }

@@ -79,6 +79,27 @@ TEST(DockZone, ActiveTabFollowsItsPageWhenPagesComeAndGo) {
   EXPECT_EQ(CheckZoneTree(&tabs), "");
 }
 
+TEST(DockZone, ReorderedPagesKeepTheSelection) {
+  TZRKDockZone tabs(TZRKZoneKind::zkTabs);
+  for (int i = 0; i < 4; ++i) tabs.AppendChild(PanelZone(i));
+  struct Case {
+    int active, from, to;
+    int order[4];
+  } cases[] = {{1, 1, 3, {0, 2, 3, 1}},
+               {1, 0, 2, {1, 2, 0, 3}},
+               {2, 3, 0, {3, 0, 1, 2}},
+               {0, 2, 2, {0, 1, 2, 3}},
+               {3, 9, 0, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    while (tabs.ChildCount()) tabs.TakeChild(0);
+    for (int i = 0; i < 4; ++i) tabs.AppendChild(PanelZone(i));
+    tabs.SetActiveTab(c.active);
+    tabs.MoveChild(c.from, c.to);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs.Child(i)->Panel(), FakePanel(c.order[i])) << c.from;
+    EXPECT_EQ(tabs.ActiveChild()->Panel(), FakePanel(c.active)) << c.from;
+  }
+}
+
 TEST(ZoneSizing, SharesDivideTheExtentAndAddUpToOne) {
   TZRKZoneSizing sizing;
   sizing.SplitterWidth = 4;

@@ -14,8 +14,12 @@ using ostro::U8;
 class CApiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    GlobalLogManager().RegisterTransportClass(
-        {CaptureTransport::ClassName(), [] { return std::make_shared<CaptureTransport>(); }});
+    try {
+      GlobalLogManager().RegisterTransportClass(
+          {CaptureTransport::ClassName(), [] { return std::make_shared<CaptureTransport>(); }});
+    } catch (const EZRKLogException&) {
+      // registered by another suite of this program
+    }
   }
   void SetUp() override {
     session = ostrolog_add_session("C|zrk_general_session|test_capture|");

@@ -72,6 +72,8 @@ class ReceiverProcess {
     if (release_ >= 0) ::close(release_);
   }
 
+  // The receiver's process (to stop and continue it).
+  pid_t Pid() const { return pid_; }
   // The window was registered and the child is taking packets.
   bool Ready() const { return ready_; }
   const std::u16string& ClassName() const { return className_; }

@@ -1,0 +1,512 @@
+#include "console/core/LogTreeCore.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "console/core/ConsoleSubtypes.h"
+#include "console/core/LogTreeListener.h"
+#include "console/core/internal/ItemPool.h"
+#include "logmsg/LogMessage.h"
+#include "views/LogView.h"
+
+namespace {
+
+// Room kept for the top level of a new or cleared tree.
+constexpr size_t kTopLevelReserve = 1000;
+
+int Depth(const TZRKLogTreeItem* item) {
+  int depth = 0;
+  for (const TZRKLogTreeItem* line = item; line->Parent(); line = line->Parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+TZRKLogTreeCore::TZRKLogTreeCore()
+    : FPool(std::make_unique<ostro::console::Pool<TZRKLogTreeItem>>()),
+      FRoot(std::make_unique<TZRKLogTreeItem>(this, nullptr, -1)) {
+  FRoot->SetFlag(TZRKLogTreeItem::kLinked | TZRKLogTreeItem::kExpanded, true);
+  FRoot->MutableChildren().all.reserve(kTopLevelReserve);
+}
+
+TZRKLogTreeCore::~TZRKLogTreeCore() {
+  DropAllRefs();
+  for (TZRKLogTreeItem* child : FRoot->MutableChildren().all) FreeSubtree(child, false);
+}
+
+void TZRKLogTreeCore::SetView(TZRKLogView* view) {
+  if (FView && FCurrentMethod && FView->CurrentMethod() == FCurrentMethod)
+    FView->SetCurrentMethod(nullptr);
+  FView = view;
+  if (FView) FView->SetCurrentMethod(FCurrentMethod);
+}
+
+bool TZRKLogTreeCore::IsValidMessageHere(const TZRKLogMessage& message) const {
+  return FView && FView->FilterController().IsObjectAvailable(message);
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::NewItem(TZRKLogMessage& message, int image) {
+  return FPool->New(this, &message, image);
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::PlacementParent() const {
+  if (FCurrentMethod && !(FView && FView->FlatView())) return FCurrentMethod;
+  return FRoot.get();
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::AddMessage(TZRKLogMessage& message, int image,
+                                             TZRKLogTreeItem* selected) {
+  const bool newComment = message.MessageSubType().Equal(SubtypeNewComment);
+  if (newComment) message.MessageSubType().SetAsGUID(SubtypeComment);
+  TZRKLogTreeItem* item = NewItem(message, image);
+  // Marking before the line joins the tree means a hidden line never shows
+  // up in a view at all; the outcome is the same as marking it afterwards.
+  std::exception_ptr failure;
+  if (FView) {
+    try {
+      FView->Markers().MarkItem(*item, FAnnouncer);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  try {
+    const bool atSelection = newComment && selected && selected->FTree == this &&
+                             (selected->FFlags & TZRKLogTreeItem::kLinked);
+    if (atSelection)
+      Link(selected->FParent, selected->FIndex, item);
+    else if (newComment)
+      Link(FRoot.get(), 0, item);
+    else
+      Link(PlacementParent(), -1, item);
+  } catch (...) {
+    FPool->Delete(item);
+    throw;
+  }
+  if (failure) std::rethrow_exception(failure);
+  return item;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::AddFlowMessage(TZRKLogMessage& message) {
+  const std::u16string_view name = message.MessageName();
+  const bool enter = name == u"EnterMethod";
+  if (!enter && name != u"LeaveMethod") return nullptr;
+  if (!IsValidMessageHere(message)) return nullptr;
+  const bool flat = FView->FlatView();
+  if (enter) {
+    TZRKLogTreeItem* item = NewItem(message, 0);
+    try {
+      Link(flat ? FRoot.get() : PlacementParent(), -1, item);
+    } catch (...) {
+      FPool->Delete(item);
+      throw;
+    }
+    // Once a flat view has opened a method, the open lines are tracked here
+    // even if the view stops being flat, so leaving finds the right level.
+    if (flat || !FFlatOpen.empty()) {
+      if (FFlatOpen.empty() && FCurrentMethod) FFlatOpen.push_back(FCurrentMethod);
+      FFlatOpen.push_back(item);
+    }
+    SetCurrentMethod(item);
+    if (FView->AutoExpand()) {
+      item->SetFlag(TZRKLogTreeItem::kExpanded, true);
+      if (FListener && ShownInTree(item)) FListener->ExpandRequested(item);
+    }
+    return item;
+  }
+  if (FCurrentMethod) {
+    TZRKLogTreeItem* outer;
+    if (!FFlatOpen.empty() && FFlatOpen.back() == FCurrentMethod) {
+      FFlatOpen.pop_back();
+      outer = FFlatOpen.empty() ? FCurrentMethod->Parent() : FFlatOpen.back();
+    } else {
+      FFlatOpen.clear();
+      outer = FCurrentMethod->Parent();
+    }
+    SetCurrentMethod(outer);
+  }
+  TZRKLogTreeItem* item = NewItem(message, 1);
+  try {
+    Link(flat ? FRoot.get() : PlacementParent(), -1, item);
+  } catch (...) {
+    FPool->Delete(item);
+    throw;
+  }
+  return item;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::InsertSeparator(TZRKLogTreeItem* after, TZRKLogMessage& message) {
+  if (!after || after->FTree != this || !(after->FFlags & TZRKLogTreeItem::kLinked) ||
+      after->IsRoot())
+    return nullptr;
+  TZRKLogTreeItem* item = NewItem(message, -1);
+  item->SetFlag(TZRKLogTreeItem::kSeparator, true);
+  if (FView && !FView->VisibleSeparator()) item->SetFlag(TZRKLogTreeItem::kHidden, true);
+  try {
+    Link(after->FParent, after->FIndex + 1, item);
+  } catch (...) {
+    FPool->Delete(item);
+    throw;
+  }
+  return item;
+}
+
+void TZRKLogTreeCore::DeleteItem(TZRKLogTreeItem* item) {
+  if (!item || item->FTree != this || item->IsRoot() || !(item->FFlags & TZRKLogTreeItem::kLinked))
+    return;
+  const bool announce = FListener && !item->Hidden() && ShownInTree(item->FParent);
+  if (announce) FListener->BeforeRemove(item);
+  ForgetRemoved(item);
+  // The hash is updated while every line is still in place, so a message
+  // that another line also shows moves on to that line.
+  size_t count = 0;
+  std::vector<TZRKLogTreeItem*> pending{item};
+  while (!pending.empty()) {
+    TZRKLogTreeItem* line = pending.back();
+    pending.pop_back();
+    HashRemove(line);
+    ++count;
+    if (line->FChildren)
+      pending.insert(pending.end(), line->FChildren->all.begin(), line->FChildren->all.end());
+  }
+  Unlink(item);
+  FreeSubtree(item);
+  FItemCount -= count;
+  if (announce) FListener->Removed();
+}
+
+void TZRKLogTreeCore::ClearThis() {
+  if (FListener) FListener->BeforeClear();
+  SetCurrentMethod(nullptr);
+  FFlatOpen.clear();
+  DropAllRefs();
+  auto& top = FRoot->MutableChildren();
+  for (TZRKLogTreeItem* child : top.all) FreeSubtree(child, false);
+  top.all = {};
+  top.shown = {};
+  top.hidden = 0;
+  top.all.reserve(kTopLevelReserve);
+  FByMessage.Clear();
+  FSecondLines.clear();
+  FPool->Clear();
+  FItemCount = 0;
+  if (FListener) FListener->Cleared();
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::FindItemByData(const TZRKLogMessage* message) const {
+  return message ? FByMessage.Find(message) : nullptr;
+}
+
+void TZRKLogTreeCore::SetItemHidden(TZRKLogTreeItem* item, bool hidden) {
+  if (!item || item->IsRoot() || item->Hidden() == hidden) return;
+  if (!(item->FFlags & TZRKLogTreeItem::kLinked)) {
+    item->SetFlag(TZRKLogTreeItem::kHidden, hidden);
+    return;
+  }
+  TZRKLogTreeItem* parent = item->FParent;
+  auto& children = *parent->FChildren;
+  const bool announce = FListener && ShownInTree(parent);
+  if (hidden) {
+    if (announce) FListener->BeforeRemove(item);
+    if (children.hidden == 0) children.shown = children.all;
+    children.shown.erase(children.shown.begin() + item->FRow);
+    ++children.hidden;
+    item->SetFlag(TZRKLogTreeItem::kHidden, true);
+    item->FRow = -1;
+    Renumber(parent, item->FIndex);
+    if (announce) FListener->Removed();
+  } else {
+    const int row = ShownRowBefore(parent, item->FIndex);
+    if (announce) FListener->BeforeInsert(parent, row);
+    item->SetFlag(TZRKLogTreeItem::kHidden, false);
+    if (--children.hidden == 0) {
+      children.shown = {};
+      Renumber(parent, 0);
+    } else {
+      children.shown.insert(children.shown.begin() + row, item);
+      Renumber(parent, item->FIndex);
+    }
+    if (announce) FListener->Inserted(item);
+  }
+}
+
+void TZRKLogTreeCore::SetOwnBackground(TZRKLogTreeItem* item, uint32_t color) {
+  if (!item || item->IsRoot()) return;
+  item->FOwnBackground = color;
+  item->SetFlag(TZRKLogTreeItem::kOwnStyle, true);
+  ItemChanged(item);
+}
+
+void TZRKLogTreeCore::ClearOwnBackground(TZRKLogTreeItem* item) {
+  if (!item || item->IsRoot() || !item->HasOwnBackground()) return;
+  item->FOwnBackground = 0;
+  item->SetFlag(TZRKLogTreeItem::kOwnStyle, false);
+  ItemChanged(item);
+}
+
+void TZRKLogTreeCore::SetSecondImage(TZRKLogTreeItem* item, int image) {
+  if (!item || item->IsRoot()) return;
+  const int8_t value = static_cast<int8_t>(image >= 0 && image <= INT8_MAX ? image : -1);
+  if (item->FSecondImage == value) return;
+  item->FSecondImage = value;
+  ItemChanged(item);
+}
+
+void TZRKLogTreeCore::ItemChanged(TZRKLogTreeItem* item) {
+  if (!item || item->IsRoot() || !(item->FFlags & TZRKLogTreeItem::kLinked)) return;
+  if (FListener && !item->Hidden() && ShownInTree(item->FParent)) FListener->Changed(item);
+}
+
+void TZRKLogTreeCore::SetExpanded(TZRKLogTreeItem* item, bool expanded) {
+  if (item && !item->IsRoot()) item->SetFlag(TZRKLogTreeItem::kExpanded, expanded);
+}
+
+void TZRKLogTreeCore::ReserveTopLevel(size_t count) {
+  FRoot->MutableChildren().all.reserve(count);
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::First() const {
+  return FRoot->ChildCount() ? FRoot->Child(0) : nullptr;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::Last() const {
+  TZRKLogTreeItem* line = FRoot.get();
+  while (line->ChildCount()) line = line->Child(line->ChildCount() - 1);
+  return line->IsRoot() ? nullptr : line;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::Next(const TZRKLogTreeItem* item) const {
+  if (!item) return nullptr;
+  if (item->ChildCount()) return item->Child(0);
+  for (const TZRKLogTreeItem* line = item; line && !line->IsRoot(); line = line->FParent) {
+    const TZRKLogTreeItem* parent = line->FParent;
+    if (line->FIndex + 1 < parent->ChildCount()) return parent->Child(line->FIndex + 1);
+  }
+  return nullptr;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::Previous(const TZRKLogTreeItem* item) const {
+  if (!item || item->IsRoot()) return nullptr;
+  TZRKLogTreeItem* parent = item->FParent;
+  if (item->FIndex == 0) return parent->IsRoot() ? nullptr : parent;
+  TZRKLogTreeItem* line = parent->Child(item->FIndex - 1);
+  while (line->ChildCount()) line = line->Child(line->ChildCount() - 1);
+  return line;
+}
+
+bool TZRKLogTreeCore::Precedes(const TZRKLogTreeItem* a, const TZRKLogTreeItem* b) const {
+  if (a == b) return false;
+  int da = Depth(a), db = Depth(b);
+  // An ancestor comes before the lines below it.
+  while (da > db) {
+    a = a->FParent;
+    if (a == b) return false;
+    --da;
+  }
+  while (db > da) {
+    b = b->FParent;
+    if (b == a) return true;
+    --db;
+  }
+  while (a->FParent != b->FParent) {
+    a = a->FParent;
+    b = b->FParent;
+  }
+  return a->FIndex < b->FIndex;
+}
+
+bool TZRKLogTreeCore::IsWithin(const TZRKLogTreeItem* item, const TZRKLogTreeItem* ancestor) {
+  for (const TZRKLogTreeItem* line = item; line; line = line->FParent)
+    if (line == ancestor) return true;
+  return false;
+}
+
+bool TZRKLogTreeCore::ShownInTree(const TZRKLogTreeItem* parent) const {
+  for (const TZRKLogTreeItem* line = parent; line && !line->IsRoot(); line = line->FParent)
+    if (line->Hidden()) return false;
+  return true;
+}
+
+void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* item) {
+  auto& children = parent->MutableChildren();
+  const int count = static_cast<int>(children.all.size());
+  const bool hidden = item->Hidden();
+  const bool announce = FListener && !hidden && ShownInTree(parent);
+  if (index < 0 || index >= count) {
+    if (announce) FListener->BeforeAppend(parent);
+    children.all.push_back(item);
+    if (hidden && children.hidden++ == 0) {
+      children.shown.assign(children.all.begin(), children.all.end() - 1);
+    } else if (!hidden && children.hidden) {
+      children.shown.push_back(item);
+    }
+    item->FIndex = count;
+    item->FRow =
+        hidden ? -1 : (children.hidden ? static_cast<int>(children.shown.size()) - 1 : count);
+    item->FParent = parent;
+    item->SetFlag(TZRKLogTreeItem::kLinked, true);
+    HashAdd(item);
+    ++FItemCount;
+    if (announce) FListener->Appended(item);
+    return;
+  }
+  const int row = hidden ? -1 : ShownRowBefore(parent, index);
+  if (announce) FListener->BeforeInsert(parent, row);
+  children.all.insert(children.all.begin() + index, item);
+  if (hidden) {
+    if (children.hidden++ == 0) {
+      children.shown.clear();
+      for (TZRKLogTreeItem* child : children.all)
+        if (child != item) children.shown.push_back(child);
+    }
+  } else if (children.hidden) {
+    children.shown.insert(children.shown.begin() + row, item);
+  }
+  item->FParent = parent;
+  item->FRow = -1;
+  item->SetFlag(TZRKLogTreeItem::kLinked, true);
+  Renumber(parent, index);
+  HashAdd(item);
+  ++FItemCount;
+  if (announce) FListener->Inserted(item);
+}
+
+void TZRKLogTreeCore::Unlink(TZRKLogTreeItem* item) {
+  TZRKLogTreeItem* parent = item->FParent;
+  auto& children = *parent->FChildren;
+  const int index = item->FIndex;
+  children.all.erase(children.all.begin() + index);
+  if (item->Hidden()) {
+    if (--children.hidden == 0) children.shown = {};
+  } else if (children.hidden) {
+    children.shown.erase(children.shown.begin() + item->FRow);
+  }
+  Renumber(parent, index);
+  item->FParent = nullptr;
+  item->FIndex = -1;
+  item->FRow = -1;
+  item->SetFlag(TZRKLogTreeItem::kLinked, false);
+}
+
+void TZRKLogTreeCore::Renumber(TZRKLogTreeItem* parent, int fromIndex) {
+  auto& children = *parent->FChildren;
+  const int count = static_cast<int>(children.all.size());
+  if (!children.hidden) {
+    for (int i = fromIndex; i < count; ++i) {
+      children.all[static_cast<size_t>(i)]->FIndex = i;
+      children.all[static_cast<size_t>(i)]->FRow = i;
+    }
+    return;
+  }
+  for (int i = fromIndex; i < count; ++i) children.all[static_cast<size_t>(i)]->FIndex = i;
+  const int rows = static_cast<int>(children.shown.size());
+  for (int row = ShownRowBefore(parent, fromIndex); row < rows; ++row)
+    children.shown[static_cast<size_t>(row)]->FRow = row;
+}
+
+int TZRKLogTreeCore::ShownRowBefore(TZRKLogTreeItem* parent, int index) const {
+  const auto& children = *parent->FChildren;
+  if (!children.hidden) return index;
+  // Lines before index keep correct rows while a list is being changed
+  // after index.
+  for (int i = index - 1; i >= 0; --i) {
+    const TZRKLogTreeItem* line = children.all[static_cast<size_t>(i)];
+    if (!line->Hidden() && line->FRow >= 0) return line->FRow + 1;
+  }
+  return 0;
+}
+
+void TZRKLogTreeCore::HashAdd(TZRKLogTreeItem* item) {
+  TZRKLogTreeItem* first = FByMessage.Find(item->FMessage);
+  if (!first) {
+    FByMessage.Set(item->FMessage, item);
+  } else if (Precedes(item, first)) {
+    FByMessage.Set(item->FMessage, item);
+    FSecondLines.emplace(first->FMessage, first);
+  } else {
+    FSecondLines.emplace(item->FMessage, item);
+  }
+}
+
+void TZRKLogTreeCore::HashRemove(TZRKLogTreeItem* item) {
+  const TZRKLogMessage* message = item->FMessage;
+  if (FByMessage.Find(message) != item) {
+    auto [begin, end] = FSecondLines.equal_range(message);
+    for (auto it = begin; it != end; ++it) {
+      if (it->second == item) {
+        FSecondLines.erase(it);
+        break;
+      }
+    }
+    return;
+  }
+  if (FSecondLines.empty()) {
+    FByMessage.Erase(message);
+    return;
+  }
+  auto [begin, end] = FSecondLines.equal_range(message);
+  if (begin == end) {
+    FByMessage.Erase(message);
+    return;
+  }
+  auto earliest = begin;
+  for (auto it = std::next(begin); it != end; ++it)
+    if (Precedes(it->second, earliest->second)) earliest = it;
+  FByMessage.Set(message, earliest->second);
+  FSecondLines.erase(earliest);
+}
+
+void TZRKLogTreeCore::ForgetRemoved(TZRKLogTreeItem* subtree) {
+  if (FCurrentMethod && IsWithin(FCurrentMethod, subtree)) {
+    SetCurrentMethod(nullptr);
+    FFlatOpen.clear();
+  }
+  std::erase_if(FFlatOpen, [&](TZRKLogTreeItem* line) { return IsWithin(line, subtree); });
+  std::vector<TZRKLogTreeItemRef*> refs = FRefs;
+  for (TZRKLogTreeItemRef* ref : refs) {
+    if (ref->FItem && IsWithin(ref->FItem, subtree)) {
+      UnregisterRef(ref);
+      ref->FItem = nullptr;
+      ref->FTree = nullptr;
+    }
+  }
+}
+
+void TZRKLogTreeCore::FreeSubtree(TZRKLogTreeItem* item, bool reuse) {
+  // Depth first without recursion: nesting can be as deep as producers make it.
+  std::vector<TZRKLogTreeItem*> pending{item};
+  while (!pending.empty()) {
+    TZRKLogTreeItem* line = pending.back();
+    pending.pop_back();
+    if (line->FChildren)
+      pending.insert(pending.end(), line->FChildren->all.begin(), line->FChildren->all.end());
+    if (reuse)
+      FPool->Delete(line);
+    else
+      line->~TZRKLogTreeItem();
+  }
+}
+
+void TZRKLogTreeCore::SetCurrentMethod(TZRKLogTreeItem* item) {
+  FCurrentMethod = item;
+  if (FView) FView->SetCurrentMethod(item);
+}
+
+void TZRKLogTreeCore::RegisterRef(TZRKLogTreeItemRef* ref) {
+  FRefs.push_back(ref);
+}
+
+void TZRKLogTreeCore::UnregisterRef(TZRKLogTreeItemRef* ref) {
+  auto it = std::find(FRefs.begin(), FRefs.end(), ref);
+  if (it != FRefs.end()) {
+    *it = FRefs.back();
+    FRefs.pop_back();
+  }
+}
+
+void TZRKLogTreeCore::DropAllRefs() {
+  for (TZRKLogTreeItemRef* ref : FRefs) {
+    ref->FItem = nullptr;
+    ref->FTree = nullptr;
+  }
+  FRefs.clear();
+}

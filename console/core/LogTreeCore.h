@@ -1,0 +1,175 @@
+// The log tree of one view, without a window: the lines, their nesting under
+// traced method calls, the view's markers applied to each new line, and the
+// look-up of a line by its message. TLogTree shows it through
+// TZRKLogTreeModel; everything here is testable on its own.
+//
+// The tree keeps the view's CurrentMethod: the line of the innermost
+// "EnterMethod" message it has shown whose "LeaveMethod" it has not seen yet.
+// CurrentMethod is always a line of this tree or none; when its line goes
+// (deleted, or the tree cleared) it becomes none.
+//
+// Look-ups by message (FindItemByData, separators, bookmarks, navigation, the
+// method entry of a value message) go through a hash of message to line,
+// never a scan. A message shown by several lines of one tree maps to the first
+// of them in tree order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "console/core/LogTreeItem.h"
+#include "console/core/LogTreeItemRef.h"
+#include "console/core/internal/PointerMap.h"
+
+class IZRKAnnouncer;
+class IZRKLogTreeListener;
+class TZRKLogMessage;
+class TZRKLogView;
+
+namespace ostro::console {
+template <typename T>
+class Pool;
+}
+
+class TZRKLogTreeCore {
+ public:
+  TZRKLogTreeCore();
+  // Refs to lines of this tree turn null. The view is not touched: it may be
+  // gone already (see SetView).
+  ~TZRKLogTreeCore();
+  TZRKLogTreeCore(const TZRKLogTreeCore&) = delete;
+  TZRKLogTreeCore& operator=(const TZRKLogTreeCore&) = delete;
+
+  // The view shown (not owned). Changing it (also to null) first sets the old
+  // view's CurrentMethod to none when it is a line of this tree; a caller that
+  // frees the tree but keeps the view calls SetView(nullptr) first.
+  TZRKLogView* View() const { return FView; }
+  void SetView(TZRKLogView* view);
+  // The program's announcement pop-up for announcing markers (not owned).
+  void SetAnnouncer(IZRKAnnouncer* announcer) { FAnnouncer = announcer; }
+  // Who hears about changes to shown lines (not owned); null for nobody.
+  void SetListener(IZRKLogTreeListener* listener) { FListener = listener; }
+
+  // Whether the view's filter chain accepts the message; false without a
+  // view. A chain whose regular expression does not compile raises
+  // EZRKRegExprError.
+  bool IsValidMessageHere(const TZRKLogMessage& message) const;
+
+  // Adds a data message with image as its main image and returns its line.
+  // A SubtypeNewComment message becomes SubtypeComment (for every later
+  // reader) and its line goes at the place of selected, at the same level,
+  // selected moving down by one (at the top when selected is null); every
+  // other message is appended as the last child of CurrentMethod (top level
+  // when none). Then the view's markers mark the line. A marker that raises
+  // leaves the line added and unmarked and its error is raised from here.
+  TZRKLogTreeItem* AddMessage(TZRKLogMessage& message, int image,
+                              TZRKLogTreeItem* selected = nullptr);
+  // Adds an "EnterMethod" or "LeaveMethod" flow message when the view accepts
+  // it and returns its line; null for other messages. An enter line (image 0)
+  // is appended below CurrentMethod and becomes CurrentMethod (expanded when
+  // the view's AutoExpand is on); a leave line (image 1) first closes the
+  // innermost open level and is then appended after the enter line's subtree.
+  // With the view's FlatView on, every line goes to the top level, while
+  // CurrentMethod still follows the nesting.
+  TZRKLogTreeItem* AddFlowMessage(TZRKLogMessage& message);
+  // Inserts a separator line for message right after after (and its
+  // subtree), at the same level; hidden when the view's VisibleSeparator is
+  // off. after must be a line of this tree.
+  TZRKLogTreeItem* InsertSeparator(TZRKLogTreeItem* after, TZRKLogMessage& message);
+
+  // Removes a line with everything below it. Refs to removed lines turn null;
+  // CurrentMethod becomes none when it goes.
+  void DeleteItem(TZRKLogTreeItem* item);
+  // Removes every line; CurrentMethod becomes none. The view stays.
+  void ClearThis();
+
+  // The first line, in tree order, that shows message; null when none does.
+  TZRKLogTreeItem* FindItemByData(const TZRKLogMessage* message) const;
+  // The current method line, or null.
+  TZRKLogTreeItem* CurrentMethod() const { return FCurrentMethod; }
+
+  // Hides or shows a line (and with it everything below it).
+  void SetItemHidden(TZRKLogTreeItem* item, bool hidden);
+  // Gives a line a background of its own, or removes it.
+  void SetOwnBackground(TZRKLogTreeItem* item, uint32_t color);
+  void ClearOwnBackground(TZRKLogTreeItem* item);
+  // Sets the bookmark image of a line (-1 for none).
+  void SetSecondImage(TZRKLogTreeItem* item, int image);
+  // The message of the line changed (title, colour): shown lines repaint.
+  void ItemChanged(TZRKLogTreeItem* item);
+  // Records whether a view shows the children of a line.
+  void SetExpanded(TZRKLogTreeItem* item, bool expanded);
+
+  // Makes room for count top-level lines (a hint, not a limit).
+  void ReserveTopLevel(size_t count);
+
+  // The lines in tree order, hidden ones included: depth first, a parent
+  // before its children.
+  TZRKLogTreeItem* First() const;
+  TZRKLogTreeItem* Last() const;
+  TZRKLogTreeItem* Next(const TZRKLogTreeItem* item) const;
+  TZRKLogTreeItem* Previous(const TZRKLogTreeItem* item) const;
+  // Whether a comes before b in tree order (both lines of this tree).
+  bool Precedes(const TZRKLogTreeItem* a, const TZRKLogTreeItem* b) const;
+  // Whether item is ancestor or a line below it.
+  static bool IsWithin(const TZRKLogTreeItem* item, const TZRKLogTreeItem* ancestor);
+
+  int TopLevelCount() const { return FRoot->ChildCount(); }
+  TZRKLogTreeItem* TopLevel(int index) const { return FRoot->Child(index); }
+  // Every line of the tree, hidden ones included.
+  size_t ItemCount() const { return FItemCount; }
+  // The invisible item above the top-level lines (what a model's invalid
+  // index stands for).
+  TZRKLogTreeItem* Root() const { return FRoot.get(); }
+
+  // Checks every invariant of the structure (parents, positions, shown
+  // lists, the message hash, CurrentMethod, refs); throws std::logic_error
+  // naming the first one broken. For tests.
+  void CheckSanity() const;
+
+ private:
+  friend class TZRKLogTreeItem;
+  friend class TZRKLogTreeItemRef;
+
+  TZRKLogTreeItem* NewItem(TZRKLogMessage& message, int image);
+  // Adds a new (not yet linked) item to the tree at index among parent's
+  // children (-1: at the end) and to the message hash.
+  void Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* item);
+  // Takes a linked item out of its parent's lists.
+  void Unlink(TZRKLogTreeItem* item);
+  void Renumber(TZRKLogTreeItem* parent, int fromIndex);
+  int ShownRowBefore(TZRKLogTreeItem* parent, int index) const;
+  // Whether a view can see parent's children at all: no line from parent
+  // up is hidden.
+  bool ShownInTree(const TZRKLogTreeItem* parent) const;
+  TZRKLogTreeItem* PlacementParent() const;
+  void HashAdd(TZRKLogTreeItem* item);
+  void HashRemove(TZRKLogTreeItem* item);
+  void ForgetRemoved(TZRKLogTreeItem* subtree);
+  // Destroys item and every line below it; their storage is reused when
+  // reuse is on, otherwise the caller frees the pool's blocks right after.
+  void FreeSubtree(TZRKLogTreeItem* item, bool reuse = true);
+  void SetCurrentMethod(TZRKLogTreeItem* item);
+  void LineHiddenChanged(TZRKLogTreeItem* item, bool hidden);
+  void RegisterRef(TZRKLogTreeItemRef* ref);
+  void UnregisterRef(TZRKLogTreeItemRef* ref);
+  void DropAllRefs();
+
+  std::unique_ptr<ostro::console::Pool<TZRKLogTreeItem>> FPool;
+  std::unique_ptr<TZRKLogTreeItem> FRoot;
+  size_t FItemCount = 0;
+  ostro::console::PointerMap<TZRKLogMessage, TZRKLogTreeItem> FByMessage;
+  // Lines whose message another line (first in tree order) already shows.
+  std::unordered_multimap<const TZRKLogMessage*, TZRKLogTreeItem*> FSecondLines;
+  TZRKLogView* FView = nullptr;
+  IZRKAnnouncer* FAnnouncer = nullptr;
+  IZRKLogTreeListener* FListener = nullptr;
+  TZRKLogTreeItem* FCurrentMethod = nullptr;
+  // The open method lines of a flat view, innermost last (their lines are all
+  // at the top level, so parents cannot say how they nest).
+  std::vector<TZRKLogTreeItem*> FFlatOpen;
+  std::vector<TZRKLogTreeItemRef*> FRefs;
+};

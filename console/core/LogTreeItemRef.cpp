@@ -1,0 +1,13 @@
+#include "console/core/LogTreeItemRef.h"
+
+#include "console/core/LogTreeCore.h"
+
+void TZRKLogTreeItemRef::Reset(TZRKLogTreeItem* item) {
+  TZRKLogTreeCore* tree = item ? item->Tree() : nullptr;
+  if (tree != FTree) {
+    if (FTree) FTree->UnregisterRef(this);
+    if (tree) tree->RegisterRef(this);
+    FTree = tree;
+  }
+  FItem = item;
+}

@@ -1,0 +1,110 @@
+// Messages, scripts and a readable dump of a log tree, shared by the tests of
+// the tree's core and of its window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/core/LogTreeCore.h"
+#include "foundation/Utf.h"
+#include "logmsg/LogMessage.h"
+#include "views/Announcer.h"
+#include "views/LogColoredMarker.h"
+#include "views/LogView.h"
+
+namespace logtree_test {
+
+// Owns the messages of a test, as the collector does in the console.
+class MessageStore {
+ public:
+  TZRKLogMessage* Data(std::u16string title, const ostro::Guid& subtype = SubtypeString) {
+    auto m = std::make_unique<TZRKLogMessage>();
+    m->SetMessageType(mtDataMessage);
+    m->SetTitle(std::move(title));
+    m->MessageSubType().SetAsGUID(subtype);
+    m->SetAppName(u"Demo");
+    m->SetComputerName(u"HOST1");
+    m->SetUserName(u"alice");
+    m->SetProcessId(0x1a2b);
+    m->SetThreadId(7);
+    FMessages.push_back(std::move(m));
+    return FMessages.back().get();
+  }
+  // "EnterMethod=name" or "LeaveMethod=name" (or any other flow title).
+  TZRKLogMessage* Flow(std::u16string title) {
+    TZRKLogMessage* m = Data(std::move(title), SubtypeFlow);
+    m->SetMessageType(mtFlowMessage);
+    return m;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TZRKLogMessage>> FMessages;
+};
+
+// Feeds a script: ">A" enters method A, "<A" leaves it, anything else is a
+// data message with that title.
+inline void Feed(TZRKLogTreeCore& tree, MessageStore& store,
+                 const std::vector<std::u16string>& steps) {
+  for (const std::u16string& step : steps) {
+    if (!step.empty() && step[0] == u'>')
+      tree.AddFlowMessage(*store.Flow(u"EnterMethod=" + step.substr(1)));
+    else if (!step.empty() && step[0] == u'<')
+      tree.AddFlowMessage(*store.Flow(u"LeaveMethod=" + step.substr(1)));
+    else if (TZRKLogMessage* m = store.Data(step); tree.IsValidMessageHere(*m))
+      tree.AddMessage(*m, 5);
+  }
+}
+
+// Short name of a line: ">A" and "<A" for method lines, "~" for a separator,
+// the title otherwise; hidden lines in brackets.
+inline std::string LineName(const TZRKLogTreeItem* item) {
+  const TZRKLogMessage& m = item->Message();
+  std::string name;
+  if (item->IsSeparator())
+    name = "~";
+  else if (m.MessageName() == u"EnterMethod")
+    name = ">" + ostro::U8(m.MessageValue());
+  else if (m.MessageName() == u"LeaveMethod")
+    name = "<" + ostro::U8(m.MessageValue());
+  else
+    name = ostro::U8(m.Title());
+  return item->Hidden() ? "[" + name + "]" : name;
+}
+
+// The whole tree, hidden lines included: "a, >A(b, c), <A".
+inline std::string Dump(const TZRKLogTreeItem* parent) {
+  std::string out;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    const TZRKLogTreeItem* child = parent->Child(i);
+    if (i) out += ", ";
+    out += LineName(child);
+    if (child->ChildCount()) out += "(" + Dump(child) + ")";
+  }
+  return out;
+}
+inline std::string Dump(const TZRKLogTreeCore& tree) {
+  return Dump(tree.Root());
+}
+
+inline std::unique_ptr<TZRKLogColoredMarker> TitleMarker(std::u16string_view word, uint32_t color,
+                                                         bool announced = false) {
+  auto marker = std::make_unique<TZRKLogColoredMarker>();
+  marker->SetColor(color);
+  marker->SetIsAnnounced(announced);
+  marker->FilterController().Add(u"Title", cmpContains, word);
+  marker->FilterController().Add(jmtOR);
+  return marker;
+}
+
+class FakeAnnouncer : public IZRKAnnouncer {
+ public:
+  int SubtypeImage(const ostro::Guid&) const override { return 4; }
+  void Announce(std::u16string_view text, int image) override {
+    Entries.push_back(ostro::U8(text) + "#" + std::to_string(image));
+  }
+  std::vector<std::string> Entries;
+};
+
+}  // namespace logtree_test
