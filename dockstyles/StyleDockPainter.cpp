@@ -115,7 +115,10 @@ int TZRKStyleDockPainter::TabWidth(int dpi, const QFont& font, const QString& te
   if (!Ready()) return Plain().TabWidth(dpi, font, text, document);
   const int d = DpiStep(dpi);
   const TZRKDpiMargins* content = FElems->GetTabedArea(document)->TabContent();
-  return QFontMetrics(font).horizontalAdvance(text) + content->GetLeft(d) + content->GetRight(d);
+  // A pixel either side for the rounding of text widths, so that a tab of
+  // its natural width never elides its text.
+  return QFontMetrics(font).horizontalAdvance(text) + content->GetLeft(d) + content->GetRight(d) +
+         2;
 }
 
 void TZRKStyleDockPainter::PaintSiteBackground(QPainter& p, const QRect& r, int dpi) const {
@@ -259,7 +262,20 @@ void TZRKStyleDockPainter::PaintPinTab(QPainter& p, const QRect& r, const QStrin
   const int d = DpiStep(dpi);
   const TZRKPinAreaBase* area = FElems->GetPinArea(SiteSide(side));
   DrawState(p, area->GetTab(hot), d, r);
-  const TZRKStyleRect inner = area->TabContent()->AdjustRect(d, FromQ(r));
+  TZRKStyleRect inner = area->TabContent()->AdjustRect(d, FromQ(r));
+  // The site sizes pin tabs like tool tabs: along the strip the text keeps
+  // its margins only as far as the tab has room for them.
+  const int advance = p.fontMetrics().horizontalAdvance(text);
+  const TZRKDpiMargins* m = area->TabContent();
+  if (area->IsVertical()) {
+    const int room = std::max(0, (r.height() - advance) / 2);
+    inner.Top = r.top() + std::min(m->GetTop(d), room);
+    inner.Bottom = r.bottom() + 1 - std::min(m->GetBottom(d), room);
+  } else {
+    const int room = std::max(0, (r.width() - advance) / 2);
+    inner.Left = r.left() + std::min(m->GetLeft(d), room);
+    inner.Right = r.right() + 1 - std::min(m->GetRight(d), room);
+  }
   p.save();
   if (area->IsVertical()) {
     // Text runs down the strip, read with the head turned right.
