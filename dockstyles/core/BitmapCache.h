@@ -1,0 +1,49 @@
+// Rendered small states, one buffer per element state, reused while the same
+// size and DPI are asked for. Items not used for 500 ms are freed by the next
+// collection; every style change clears the whole cache.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "dockstyles/core/Buffer.h"
+
+struct TZRKCacheStats {
+  int64_t Hits = 0;         // drawn from the cache as it was
+  int64_t Redraws = 0;      // layers painted into a cache buffer
+  int64_t DirectDraws = 0;  // states too large for the cache, painted straight
+};
+
+class TBitmapCache {
+ public:
+  static constexpr int64_t MaxAgeMs = 500;
+
+  // The buffer for a state at a DPI and size, and whether it still holds
+  // exactly that (false: draw into it). A buffer of another format is made
+  // anew, so a state whose opacity changed with the DPI keeps its alpha.
+  TZRKBuffer& GetBuffer(int id, int dpi, int32_t width, int32_t height, TZRKBufferFormat format,
+                        bool& usable);
+  void Clear() { FItems.clear(); }
+  size_t Count() const { return FItems.size(); }
+
+  TZRKCacheStats& Stats() { return FStats; }
+  // Milliseconds of a monotonic clock; tests replace it.
+  void SetClock(std::function<int64_t()> clock) { FClock = std::move(clock); }
+
+ private:
+  struct TCacheItem {
+    std::unique_ptr<TZRKBuffer> Buffer;
+    int32_t Width = 0, Height = 0;
+    int Dpi = -1;
+    int64_t Stamp = 0;
+  };
+  void Collect(int64_t now);
+  int64_t Now() const;
+
+  std::unordered_map<int, TCacheItem> FItems;
+  int64_t FLastCollect = INT64_MIN / 2;
+  std::function<int64_t()> FClock;
+  TZRKCacheStats FStats;
+};
