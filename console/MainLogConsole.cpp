@@ -30,6 +30,8 @@
 #include "controls/FormPersistence.h"
 #include "controls/RecentFiles.h"
 #include "docksite/DockManager.h"
+#include "dockstyles/DockStyleChoice.h"
+#include "foundation/IniFile.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
 #include "foundation/IniFile.h"
@@ -174,6 +176,8 @@ void TZRKMainLogConsole::RestoreWindowState() {
   FActions->Get("actToggleAutoViews")->setChecked(persistence.ReadBool(u"AutoViews", false));
   FActions->Get("actIgnoreMessages")
       ->setEnabled(persistence.ReadBool(u"IgnoreMessagesEnabled", true));
+  // The docking style is written only when it is not the default one.
+  ostro::dockstyles::ApplyDockStyle(persistence.ReadString(u"DockStyle"));
 }
 
 void TZRKMainLogConsole::SaveWindowState() {
@@ -181,6 +185,15 @@ void TZRKMainLogConsole::SaveWindowState() {
   persistence.SaveWindow(*this);
   persistence.WriteBool(u"AutoViews", FActions->Get("actToggleAutoViews")->isChecked());
   persistence.WriteBool(u"IgnoreMessagesEnabled", FActions->Get("actIgnoreMessages")->isEnabled());
+  const QString style = ostro::dockstyles::CurrentDockStyleName();
+  if (style != ostro::dockstyles::DefaultDockStyleName()) {
+    persistence.WriteString(u"DockStyle", style);
+  } else {
+    TKwIniFile& ini = FDataModule.IniStorage();
+    const std::u16string kept = ini.CurrentPath();
+    if (ini.OpenKey(u"\\MainLogConsole", false)) ini.DeleteValue(u"DockStyle");
+    ini.OpenKey(kept, false);
+  }
 }
 
 // --- Destruction -----------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "controls/KwTreeView.h"
 #include "controls/PropertyInspector.h"
 #include "docksite/DockManager.h"
+#include "dockstyles/DockStyleChoice.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
 #include "logmsg/LogMessage.h"
@@ -88,6 +89,7 @@ TKwTreeView* NameValueList(QAbstractItemModel* model) {
 
 void TZRKMainLogConsole::CreatePanels() {
   FDockManager = new TZRKDockManager(this);
+  ostro::dockstyles::UseDockStyles(FDockManager);
   FSite = new TZRKDockSite(this, FDockManager);
   FSite->setObjectName(QStringLiteral("DockSite"));
   setCentralWidget(FSite);
@@ -307,6 +309,10 @@ void TZRKMainLogConsole::CreateMenus() {
   view->addAction(a["actClearView"]);
   view->addAction(a["actExpanded"]);
   view->addAction(a["actAutoScroll"]);
+  view->addSeparator();
+  // The choice is written to the settings with the window's state.
+  view->addMenu(ostro::dockstyles::CreateDockStyleMenu(QStringLiteral("Docking &Style"), this,
+                                                       [](const QString&) {}));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(a["actAbout"]);

@@ -2,6 +2,10 @@
 #include "console/options/ConsoleGlobalOptions.h"
 #include "console/tests/MainWindowFixture.h"
 #include "controls/RecentFiles.h"
+#include "dockstyles/DockStyleChoice.h"
+
+#include <QApplication>
+#include <QMenu>
 
 using namespace console_test;
 
@@ -59,6 +63,40 @@ TEST_F(MainWindowTest, ARunThatChangesNothingLeavesTheSameSettings) {
   Open();
   Close();
   EXPECT_EQ(ReadFile(Folder / "settings.ini"), bytes);
+}
+
+TEST_F(MainWindowTest, TheDockingStyleIsKeptAndADarkStyleDarkensTheWindow) {
+  namespace ds = ostro::dockstyles;
+  Open();
+  // The View menu lists every style with the default one checked.
+  QMenu* styles = nullptr;
+  for (QMenu* m : Window->findChildren<QMenu*>())
+    if (m->title().remove(QLatin1Char('&')) == QLatin1String("Docking Style")) styles = m;
+  ASSERT_NE(styles, nullptr);
+  ASSERT_EQ(styles->actions().size(), ds::DockStyleNames().size());
+  QAction* dark = nullptr;
+  for (QAction* a : styles->actions()) {
+    if (a->text().remove(QLatin1Char('&')) == QLatin1String("VS2012Dark")) dark = a;
+    EXPECT_EQ(a->isChecked(), a->text().remove(QLatin1Char('&')) == ds::DefaultDockStyleName());
+  }
+  ASSERT_NE(dark, nullptr);
+  dark->trigger();
+  EXPECT_EQ(ds::CurrentDockStyleName(), QLatin1String("VS2012Dark"));
+  QCoreApplication::processEvents();
+  EXPECT_LT(Window->palette().color(QPalette::Window).lightness(), 100);
+  EXPECT_LT(Window->centralWidget()->palette().color(QPalette::Window).lightness(), 100);
+  Close();
+  EXPECT_NE(ReadFile(Folder / "settings.ini").find("DockStyle=VS2012Dark\r\n"), std::string::npos);
+
+  // The next start comes back dark; the default style is not written.
+  ds::ApplyDockStyle(ds::DefaultDockStyleName());
+  Open();
+  EXPECT_EQ(ds::CurrentDockStyleName(), QLatin1String("VS2012Dark"));
+  EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
+  ds::ApplyDockStyle(ds::DefaultDockStyleName());
+  EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 150);
+  Close();
+  EXPECT_EQ(ReadFile(Folder / "settings.ini").find("DockStyle"), std::string::npos);
 }
 
 }  // namespace
