@@ -19,6 +19,7 @@
 
 #include "console/CollectorPump.h"
 #include "console/ConsoleActions.h"
+#include "console/ConsoleCommands.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
 #include "console/MiscDataModule.h"
@@ -84,6 +85,8 @@ TZRKMainLogConsole::TZRKMainLogConsole(TMiscDataModule& dataModule, Settings set
   CreatePanels();
   CreateMenus();
   FormCreate();
+  FCommands = new TZRKConsoleCommands(*this);
+  setAcceptDrops(true);
 }
 
 void TZRKMainLogConsole::FormCreate() {

@@ -51,6 +51,7 @@ class TLogTree;
 class TMiscDataModule;
 class TZRKCollectorPump;
 class TZRKConsoleActions;
+class TZRKConsoleCommands;
 class TZRKConsoleGlobalOptions;
 class TZRKCountersGraph;
 class TZRKDockManager;
@@ -156,6 +157,11 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKLogView* CurrentView() const { return FCurrentView; }
   TZRKConsoleGlobalOptions& Options() const { return *FGlobalOptions; }
   TZRKConsoleActions& Actions() const { return *FActions; }
+  // The commands of the menus, toolbar and pop-up menus (files, navigation,
+  // edits, reports, views).
+  TZRKConsoleCommands& Commands() const { return *FCommands; }
+  // The file the log was last opened from or saved to (empty: none).
+  const std::u16string& FileName() const { return FFileName; }
   TZRKErrorReporter& Errors() const { return *FErrors; }
   TKwRecentFiles& RecentFiles() const { return *FRecentFiles; }
   TZRKDockSite* DockSite() const { return FSite; }
@@ -192,8 +198,11 @@ class TZRKMainLogConsole : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  friend class TZRKConsoleCommands;
 
   void FormCreate();
   void FormShow();
@@ -272,6 +281,7 @@ class TZRKMainLogConsole : public QMainWindow {
   QElapsedTimer FProgressClock;
 
   TZRKConsoleActions* FActions = nullptr;
+  TZRKConsoleCommands* FCommands = nullptr;
   TZRKDockManager* FDockManager = nullptr;
   TZRKDockSite* FSite = nullptr;
   std::vector<TZRKDockPanel*> FSidePanels;

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "console/ConsoleActions.h"
+#include "console/ConsoleCommands.h"
 #include "console/CountersGraph.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
@@ -127,6 +128,7 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   connect(frame, &TLogTree::Clicked, this, [this](TZRKLogTreeItem* item) {
     Guard([&] { UpdateCallStack(item); });
   });
+  if (FCommands) FCommands->FrameCreated(frame);
   panel->SetControl(frame);
   int index = FLogTreeList.Add(frame);
   // Docked into the central zone, the panel becomes a page (the site's insert
@@ -221,15 +223,12 @@ void TZRKMainLogConsole::UpdateCommandStates() {
   TLogTree* frame = CurrentFrame();
   const bool selection = frame && frame->HasSelection();
   FActions->Get("actCopyItem")->setEnabled(selection);
-  // Deleting and commenting come with their commands; until then they stay
-  // disabled (a command without a handler is shown disabled).
-  FActions->Get("actDeleteItem")->setEnabled(false);
-  FActions->Get("actAddComment")->setEnabled(false);
   // Nothing that frees or replaces messages while a file is being read.
   FClearViewEnabled = !IsLoading() && !Log().IsEmpty();
   FActions->Get("actClearView")->setEnabled(FClearViewEnabled);
   FActions->Get("actExpanded")->setEnabled(FCurrentView != nullptr);
   FActions->Get("actAutoScroll")->setEnabled(FCurrentView != nullptr);
+  if (FCommands) FCommands->UpdateStates();
 }
 
 void TZRKMainLogConsole::CopySelection() {
@@ -294,6 +293,7 @@ void TZRKMainLogConsole::ClearView() {
   // The watch history refers to the messages that go now.
   FWatches.ClearAll();
   FDetailsMessage = nullptr;
+  if (FCommands) FCommands->LogCleared();
   Log().Clear();
   CloseTemporaryViews();
   UpdateCommandStates();
@@ -324,10 +324,25 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
     }
   } thaw{frozen};
   bool ok = true;
+  // The log takes the file's name only once the whole file is in: a partial
+  // log must never be saved over the file it came from.
+  FFileName.clear();
   try {
-    Log().LoadFromFile(fileName.toStdString());
-    FFileName = ostro::console::U(fileName);
-    FRecentFiles->Add(fileName);
+    TZRKLogCollector::TZRKLoadResult result = Log().LoadFromFile(fileName.toStdString());
+    if (result.Status == TZRKLogCollector::lrLoaded) {
+      FFileName = ostro::console::U(fileName);
+      FRecentFiles->Add(fileName);
+    } else if (result.Status == TZRKLogCollector::lrDamaged) {
+      ok = false;
+      const auto kept = static_cast<qint64>(result.Recovered.size());
+      Log().KeepRecovered(result);
+      FErrors->Report(QStringLiteral("Cannot read %1 completely: %2\nThe %3 messages before the "
+                                     "damage are shown.")
+                          .arg(fileName, QString::fromStdString(result.Error))
+                          .arg(kept));
+    } else {
+      ok = false;
+    }
   } catch (...) {
     ok = false;
     FErrors->Report(QStringLiteral("Cannot read %1: %2")

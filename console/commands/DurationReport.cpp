@@ -27,6 +27,7 @@ TZRKSimpleTreeNode::~TZRKSimpleTreeNode() {
 
 int TZRKSimpleTreeNode::AddChild(std::unique_ptr<TZRKSimpleTreeNode> node) {
   node->FParent = this;
+  node->FIndex = ChildsCount();
   FChildren.push_back(std::move(node));
   return ChildsCount() - 1;
 }

@@ -39,6 +39,8 @@ class TZRKSimpleTreeNode {
   TZRKProfilerMethodInfo& ProfilerMethodInfo() { return FInfo; }
   const TZRKProfilerMethodInfo& ProfilerMethodInfo() const { return FInfo; }
   TZRKSimpleTreeNode* Parent() const { return FParent; }
+  // Position in the parent's children (0 for the root).
+  int Index() const { return FIndex; }
   // Sets the child's parent to this node and appends it; returns its index.
   int AddChild(std::unique_ptr<TZRKSimpleTreeNode> node);
   int ChildsCount() const { return static_cast<int>(FChildren.size()); }
@@ -47,6 +49,7 @@ class TZRKSimpleTreeNode {
  private:
   TZRKProfilerMethodInfo FInfo;
   TZRKSimpleTreeNode* FParent = nullptr;
+  int FIndex = 0;
   std::vector<std::unique_ptr<TZRKSimpleTreeNode>> FChildren;
 };
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "console/tests/MainWindowFixture.h"
+#include "controls/RecentFiles.h"
 #include "views/LogView.h"
 #include "views/MTree.h"
 
