@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -101,6 +102,9 @@ class TZRKMainLogConsole : public QMainWindow {
     bool Receive = true;
     // Show errors in message boxes (false: they are only recorded).
     bool ErrorBoxes = true;
+    // Answers whether to keep the messages read before the damage of a log
+    // file (unset: the window asks the user).
+    std::function<bool(const QString& question)> KeepRecovered;
   };
 
   TZRKMainLogConsole(TMiscDataModule& dataModule, Settings settings, QWidget* parent = nullptr);
@@ -184,6 +188,8 @@ class TZRKMainLogConsole : public QMainWindow {
   QAbstractItemModel* LocalWatchesModel() const;
   const std::string& AppDataPath() const { return FAppDataPath; }
   bool IsLoading() const;
+  // The log file the log was read from in full (or saved to); empty when none.
+  const std::u16string& FileName() const { return FFileName; }
   // Where a tree's line is remembered for the commands of later issues.
   TZRKLogTreeItemRef& Bookmark(int index) { return FBookmarks.at(index); }
   TZRKLogTreeItemRef& CurrentNode() { return FCurrentNode; }
@@ -240,6 +246,7 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKMTreeItem* ViewsItemOf(const void* data) const;
   void Guard(const std::function<void()>& body);
   // A file that could not be read is moved aside and its error shown once.
+  bool AskKeepRecovered(const QString& text);
   void SetAside(const std::string& path, const QString& what, const QString& error);
 
   TMiscDataModule& FDataModule;

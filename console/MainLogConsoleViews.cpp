@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -125,9 +126,8 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   connect(frame, &TLogTree::SelectionChanged, this, [this, frame](bool) {
     if (frame == CurrentFrame()) UpdateCommandStates();
   });
-  connect(frame, &TLogTree::Clicked, this, [this](TZRKLogTreeItem* item) {
-    Guard([&] { UpdateCallStack(item); });
-  });
+  connect(frame, &TLogTree::Clicked, this,
+          [this](TZRKLogTreeItem* item) { Guard([&] { UpdateCallStack(item); }); });
   if (FCommands) FCommands->FrameCreated(frame);
   panel->SetControl(frame);
   int index = FLogTreeList.Add(frame);
@@ -171,7 +171,7 @@ void TZRKMainLogConsole::RebuildViewsList() {
     } else if (TZRKLogView* view = item.View()) {
       node->setText(0, Q(view->Name()));
       node->setIcon(0, FDataModule.PanelIcon(view->PersistView() ? TMiscDataModule::piPersistentView
-                                                                  : TMiscDataModule::piView));
+                                                                 : TMiscDataModule::piView));
       if (view == FCurrentView) select = node;
     }
     node->setData(0, kDataRole, QVariant::fromValue(quintptr(item.Data())));
@@ -203,11 +203,13 @@ void TZRKMainLogConsole::PageChanged() {
   FCurrentTree = frame;
   FCurrentView = frame->View();
   for (QTreeWidgetItemIterator it(eltViews); *it; ++it)
-    if ((*it)->data(0, kDataRole).value<quintptr>() == quintptr(static_cast<IZRKXMLSerializable*>(FCurrentView))) {
+    if ((*it)->data(0, kDataRole).value<quintptr>() ==
+        quintptr(static_cast<IZRKXMLSerializable*>(FCurrentView))) {
       eltViews->setCurrentItem(*it);
       break;
     }
-  for (TLogTree* other : FLogTreeList.Items()) other->SetLogPopupMenu(other == frame ? FLogPopup : nullptr);
+  for (TLogTree* other : FLogTreeList.Items())
+    other->SetLogPopupMenu(other == frame ? FLogPopup : nullptr);
   if (TZRKLogTreeItem* focused = frame->FocusedItem()) UpdateViewer(focused->MessagePtr());
   SyncViewSwitches();
   UpdateCommandStates();
@@ -304,7 +306,11 @@ void TZRKMainLogConsole::ClearView() {
 bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   if (IsLoading()) return false;
   ClearView();
-  FProgress = new QProgressDialog(QStringLiteral("Loading log"), QStringLiteral("Cancel"), 0, 1, this);
+  // The file name is set only when the whole file is the log: "Save" must
+  // never write a partial log (or an empty one) over the file it came from.
+  FFileName.clear();
+  FProgress =
+      new QProgressDialog(QStringLiteral("Loading log"), QStringLiteral("Cancel"), 0, 1, this);
   FProgress->setWindowTitle(QStringLiteral("Loading log"));
   FProgress->setWindowModality(Qt::WindowModal);
   FProgress->setMinimumDuration(300);
@@ -319,39 +325,57 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   for (QWidget* w : frozen) w->setUpdatesEnabled(false);
   struct Thaw {
     std::vector<QWidget*>& widgets;
+    QPointer<QProgressDialog>& progress;
     ~Thaw() {
       for (QWidget* w : widgets) w->setUpdatesEnabled(true);
+      delete progress;
     }
-  } thaw{frozen};
+  } thaw{frozen, FProgress};
   bool ok = true;
-  // The log takes the file's name only once the whole file is in: a partial
-  // log must never be saved over the file it came from.
-  FFileName.clear();
   try {
     TZRKLogCollector::TZRKLoadResult result = Log().LoadFromFile(fileName.toStdString());
-    if (result.Status == TZRKLogCollector::lrLoaded) {
-      FFileName = ostro::console::U(fileName);
-      FRecentFiles->Add(fileName);
-    } else if (result.Status == TZRKLogCollector::lrDamaged) {
-      ok = false;
-      const auto kept = static_cast<qint64>(result.Recovered.size());
-      Log().KeepRecovered(result);
-      FErrors->Report(QStringLiteral("Cannot read %1 completely: %2\nThe %3 messages before the "
-                                     "damage are shown.")
-                          .arg(fileName, QString::fromStdString(result.Error))
-                          .arg(kept));
-    } else {
-      ok = false;
+    switch (result.Status) {
+      case TZRKLogCollector::lrLoaded:
+        FFileName = ostro::console::U(fileName);
+        FRecentFiles->Add(fileName);
+        break;
+      case TZRKLogCollector::lrCancelled:
+        // What was read stays; the file itself is sound.
+        FRecentFiles->Add(fileName);
+        break;
+      case TZRKLogCollector::lrDamaged: {
+        ok = false;
+        const QString text =
+            QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
+                .arg(fileName, QString::fromStdString(result.Error))
+                .arg(result.Index);
+        if (!result.Recovered.empty() &&
+            AskKeepRecovered(text +
+                             QStringLiteral("\n\nKeep the %1 messages read before the damage?")
+                                 .arg(result.Recovered.size()))) {
+          // Kept messages are a log of their own (modified, no file name).
+          Log().KeepRecovered(result);
+        } else {
+          FErrors->Report(text);
+        }
+        break;
+      }
     }
   } catch (...) {
     ok = false;
     FErrors->Report(QStringLiteral("Cannot read %1: %2")
                         .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
   }
-  delete FProgress;
   UpdateCommandStates();
   for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
   return ok;
+}
+
+bool TZRKMainLogConsole::AskKeepRecovered(const QString& text) {
+  if (FSettings.KeepRecovered) return FSettings.KeepRecovered(text);
+  return QMessageBox::question(this, QStringLiteral("Damaged log file"), text,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void TZRKMainLogConsole::LoadingProgress(int count, int index) {
