@@ -188,8 +188,6 @@ class TZRKMainLogConsole : public QMainWindow {
   QAbstractItemModel* LocalWatchesModel() const;
   const std::string& AppDataPath() const { return FAppDataPath; }
   bool IsLoading() const;
-  // The log file the log was read from in full (or saved to); empty when none.
-  const std::u16string& FileName() const { return FFileName; }
   // Where a tree's line is remembered for the commands of later issues.
   TZRKLogTreeItemRef& Bookmark(int index) { return FBookmarks.at(index); }
   TZRKLogTreeItemRef& CurrentNode() { return FCurrentNode; }
