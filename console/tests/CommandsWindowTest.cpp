@@ -274,11 +274,11 @@ TEST_F(CommandsTest, DeletingAParentWithItsChildKeepsEveryMessageAliveAndSubItem
   ASSERT_EQ(frame->SelectedItems().size(), 2u);
   Commands().DeleteSelection();
   EXPECT_EQ(Dump(), "<f, after=1");  // the leave line is the enter's sibling
-  // The enter message left the log; the child's message stayed in it and
-  // both are still readable.
+  // Both selected messages left the log (the child's was selected too) and
+  // are still readable for whatever may show them.
   const auto& list = Window->Log().MessageList();
-  EXPECT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].get(), inner);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->Title(), u"LeaveMethod=f");
   EXPECT_EQ(enter->Title(), u"EnterMethod=f");
   EXPECT_EQ(inner->Title(), u"inner=1");
   EXPECT_TRUE(Commands().Modified());
@@ -314,4 +314,20 @@ TEST_F(CommandsTest, ExportWritesEveryStoredMessageAndReportsAnUnwritablePath) {
   settings.SetPath((Temp.Path() / "missing/out.csv").string());
   EXPECT_FALSE(Commands().ExportTo(settings));
   EXPECT_EQ(Errors().size(), 1);
+}
+
+TEST_F(CommandsTest, DeletingAnEnterLineTakesItsSubItemsOffTheTreeButKeepsTheirMessages) {
+  Open();
+  TZRKLogMessage* enter = Flow(u"EnterMethod=f");
+  TZRKLogMessage* inner = Data(u"inner=1");
+  SelectMessage(enter);
+  Commands().DeleteSelection();
+  EXPECT_EQ(Dump(), "");
+  const auto& list = Window->Log().MessageList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].get(), inner);
+  // Clearing the log frees what Delete kept alive; nothing is left to show.
+  Window->ClearView();
+  EXPECT_TRUE(Window->Log().MessageList().empty());
+  EXPECT_FALSE(Commands().Modified());
 }
