@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QSocketNotifier>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +47,8 @@
 #include "reception/LogCollector.h"
 #include "views/LogView.h"
 #include "views/MTree.h"
+#include "views/MTreeItem.h"
+#include "views/ViewCategory.h"
 
 using ostro::console::Q;
 using ostro::console::U;
@@ -224,6 +228,30 @@ void TZRKConsoleCommands::CreateActions() {
     g->setProperty("tag", n);
     g->setIcon(BookmarkImage(n));
   }
+  bind("actNewView", [this] { NewView(); });
+  bind("actCloneView", [this] { CloneView(); });
+  bind("actEditView", [this] { EditView(); });
+  bind("actAddCategory", [this] {
+    if (auto name = FPrompts.Text(QStringLiteral("Name for View Category"),
+                                  QStringLiteral("Type here name for category"), QString()))
+      AddCategory(*name);
+  });
+  bind("actEditCategory", [this] {
+    TZRKMTreeItem* item = SelectedCategoryItem();
+    if (!item) return;
+    if (auto name = FPrompts.Text(QStringLiteral("Name for View Category"),
+                                  QStringLiteral("Type here name for category"),
+                                  Q(item->Category()->Caption())))
+      RenameCategory(*name);
+  });
+  bind("actRemoveCategory", [this] {
+    if (!SelectedCategoryItem()) return;
+    const TZRKAnswer answer = FPrompts.Question(
+        QStringLiteral("Confirmation"),
+        QStringLiteral("Are you really want to delete Category? \r\nNOTE: This action will delete "
+                       "all child categories and views."));
+    if (answer == ansYes) RemoveCategory();
+  });
   bind("actDuration", [this] { ShowDurationReport(); });
   bind("actWatchGraphic", [this] { ShowWatchGraph(); });
   bind("actVisitSite", [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kSiteUrl))); });
@@ -295,6 +323,13 @@ void TZRKConsoleCommands::UpdateStates() {
   a["actCloseOtherViews"]->setEnabled(!loading && frames > 1 && view && view->PersistView());
   a["actCloseAllViews"]->setEnabled(!loading && frames > 1);
   a["actClearThis"]->setEnabled(!loading);
+  const bool category = SelectedCategoryItem() != nullptr;
+  a["actAddCategory"]->setEnabled(category);
+  a["actEditCategory"]->setEnabled(category);
+  a["actRemoveCategory"]->setEnabled(!loading && category);
+  a["actEditView"]->setEnabled(!loading && view);
+  a["actCloneView"]->setEnabled(!loading && view);
+  a["actNewView"]->setEnabled(!loading);
 }
 
 void TZRKConsoleCommands::LogCleared() {
@@ -553,6 +588,20 @@ void TZRKConsoleCommands::BuildMenus() {
   popup->addSeparator();
   popup->addAction(a["actClearThis"]);
   popup->addAction(a["actClearView"]);
+
+  // The Views panel's pop-up: the category and view commands; the page
+  // tabs' pop-up: the commands on pages.
+  QTreeWidget* views = FWindow.ViewsPanelTree();
+  views->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const char* name : {"actAddCategory", "actEditCategory", "actRemoveCategory", "actNewView",
+                           "actEditView", "actCloneView", "actCloseView"})
+    views->addAction(a[name]);
+  connect(views, &QTreeWidget::currentItemChanged, this, [this] { UpdateStates(); });
+  QTabBar* tabs = FWindow.Pages()->tabBar();
+  tabs->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const char* name :
+       {"actEditView", "actCloneView", "actCloseAllViews", "actCloseOtherViews", "actCloseView"})
+    tabs->addAction(a[name]);
 
   // Shortcuts work wherever the focus is in the window.
   for (QAction* action : a.All()) FWindow.addAction(action);

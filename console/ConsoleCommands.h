@@ -39,6 +39,8 @@ class TLogTree;
 class TZRKLogMessage;
 class TZRKLogTreeItem;
 class TZRKMainLogConsole;
+class TZRKLogView;
+class TZRKMTreeItem;
 class TZRKExportSettings;
 struct TZRKProgressWorker;
 
@@ -59,6 +61,8 @@ class TZRKConsoleCommands : public QObject {
     std::function<std::optional<uint32_t>(uint32_t current)> Color;
     std::function<std::optional<TZRKExportSettings>()> Export;
     std::function<std::optional<double>(double current)> Time;
+    // Edits a view as the view dialog does (set by tests; empty: the dialog).
+    std::function<bool(TZRKLogView& view)> View;
   };
 
   explicit TZRKConsoleCommands(TZRKMainLogConsole& window);
@@ -137,6 +141,18 @@ class TZRKConsoleCommands : public QObject {
   // --- Views --------------------------------------------------------------------------
   void CloseOtherViews();
   void CloseAllViews();
+  // A view named "New View" in the selected category (or the selected view's,
+  // or the root category), through the view dialog; it is shown as a page on
+  // OK and taken out of the views tree again otherwise.
+  void NewView();
+  // A copy of the active page's view, in the same category, as for NewView.
+  void CloneView();
+  void EditView();
+  void AddCategory(const QString& caption);
+  void RenameCategory(const QString& caption);
+  // Closes every view below the selected category, then removes it with its
+  // subtree; rules of that category fall back to the root category.
+  void RemoveCategory();
 
  private:
   void CreateActions();
@@ -159,6 +175,10 @@ class TZRKConsoleCommands : public QObject {
                         const QString& what);
   void Select(TLogTree* frame, TZRKLogTreeItem* item, bool toTop);
   void RefreshEverywhere(const TZRKLogMessage* message);
+  TZRKMTreeItem* SelectedViewsItem() const;
+  TZRKMTreeItem* SelectedCategoryItem() const;
+  bool RunViewDialog(TZRKLogView& view);
+  void AddViewAndShow(std::unique_ptr<TZRKLogView> view, TZRKMTreeItem* category);
 
   TZRKMainLogConsole& FWindow;
   Prompts FPrompts;
