@@ -33,8 +33,8 @@ TZRKExportForm::TZRKExportForm(QWidget* parent) : QDialog(parent) {
   edtSeparator = new QLineEdit(format);
   edtSeparator->setObjectName(QStringLiteral("edtSeparator"));
   edtSeparator->setMaximumWidth(60);
-  edtSeparator->setText(QStringLiteral("\t"));
-  edtSeparator->setToolTip(QStringLiteral("The column separator (a tab when left as is)"));
+  edtSeparator->setPlaceholderText(QStringLiteral("Tab"));
+  edtSeparator->setToolTip(QStringLiteral("The column separator (a tab when left empty)"));
   grid->addWidget(edtSeparator, 0, 1, Qt::AlignLeft);
   grid->setColumnStretch(1, 1);
   layout->addWidget(format);
@@ -98,7 +98,8 @@ void TZRKExportForm::accept() {
     return;
   }
   FSettings.SetFormat(static_cast<TZRKExportFormat>(FFormat->checkedId()));
-  FSettings.SetSeparator(edtSeparator->text().toStdU16String());
+  FSettings.SetSeparator(edtSeparator->text().isEmpty() ? std::u16string(u"\t")
+                                                        : edtSeparator->text().toStdU16String());
   FSettings.SetOnlyTitles(FOnlyTitles->isChecked());
   FSettings.SetBlackAndWhite(FBlackAndWhite->isChecked());
   FSettings.SetPath(path.toStdString());

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -17,6 +18,27 @@
 #include <algorithm>
 
 namespace {
+// A diamond in the series' colour, drawn at every point.
+QImage Diamond(const QColor& color) {
+  QImage image(9, 9, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  const QPointF points[] = {{4.5, 0}, {9, 4.5}, {4.5, 9}, {0, 4.5}};
+  painter.drawPolygon(points, 4);
+  return image;
+}
+
+void Paint(QLineSeries* series, const QColor& color) {
+  QPen pen(color);
+  pen.setWidth(2);
+  series->setPen(pen);
+  series->setMarkerSize(9);
+  series->setLightMarker(Diamond(color));
+}
+
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(16, 16);
   pixmap.fill(color);
@@ -99,11 +121,7 @@ void TZRKWatchGraphForm::SetColor(const QColor& color) {
 void TZRKWatchGraphForm::Fill(const QString& name, const QColor& color) {
   auto* series = new QLineSeries;
   series->setName(name);
-  QPen pen(color);
-  pen.setWidth(2);
-  series->setPen(pen);
-  series->setPointsVisible(true);
-  series->setMarkerSize(6);
+  Paint(series, color);
   const std::vector<double> values = BuildWatchSeries(FHistory, name.toStdU16String(), FResolution);
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(values.size()));
@@ -166,10 +184,7 @@ void TZRKWatchGraphForm::ChangeColor() {
   if (!item) return;
   for (QAbstractSeries* s : FChart->series())
     if (s->name() == item->text()) {
-      auto* line = static_cast<QLineSeries*>(s);
-      QPen pen(FColor);
-      pen.setWidth(2);
-      line->setPen(pen);
+      Paint(static_cast<QLineSeries*>(s), FColor);
       break;
     }
 }
