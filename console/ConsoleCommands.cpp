@@ -427,8 +427,10 @@ void TZRKConsoleCommands::BuildToolBar() {
   autoView->setMenu(FAutoViewMenu);
   for (const char* caption : {"Application name", "Computer name", "User name", "Session name",
                               "Process ID", "Thread ID"}) {
+    // Shown as the toolbar's menu of the built-in rules; applying one by hand
+    // has no handler yet, so the entries stay disabled.
     QAction* entry = FAutoViewMenu->addAction(QString::fromLatin1(caption));
-    entry->setCheckable(true);
+    entry->setEnabled(false);
   }
   dropButton(autoView, FAutoViewMenu, QToolButton::InstantPopup);
   FToolBar->addSeparator();

@@ -1,7 +1,7 @@
 // console-commands-look WHAT: the main window with a realistic session, and
 // one of the commands' windows or menus open, for looking at them under a
 // virtual screen. WHAT is one of: window, file, edit, view, navigation,
-// popup, colors, find, export, duration, watch, methods, gototime.
+// find, export, duration, watch, methods, gototime, viewdialog, filter.
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -19,14 +19,21 @@
 #include "console/MiscDataModule.h"
 #include "console/commands/DurationReport.h"
 #include "console/forms/ExportForm.h"
+#include "console/forms/FilterDialog.h"
 #include "console/forms/FindDialog.h"
 #include "console/forms/MethodBrowser.h"
+#include "console/forms/ViewDialog.h"
 #include "console/reports/DurationReportForm.h"
 #include "console/reports/WatchGraphForm.h"
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/Subtypes.h"
 #include "reception/LogCollector.h"
+#include "views/FilterController.h"
+#include "views/JoinMethod.h"
+#include "views/LogColoredMarker.h"
+#include "views/LogView.h"
+#include "views/MarkerList.h"
 
 namespace {
 
@@ -110,6 +117,24 @@ int main(int argc, char** argv) {
       form->Watches()->setCurrentRow(1);
       form->SetColor(QColor(0xd0, 0x40, 0x30));
       form->Add();
+    }
+    if (what == "viewdialog") {
+      TZRKLogView* view = window.LogTrees().Get(0)->View();
+      auto marker = std::make_unique<TZRKLogColoredMarker>();
+      marker->SetName(u"Warnings");
+      marker->SetColor(0x00A5FF);
+      view->Markers().Add(std::move(marker));
+      (new TZRKViewDialog(*view, window.ViewsTree(), &window))->show();
+    }
+    if (what == "filter") {
+      static TZRKFilterController chain;
+      chain.Add(u"AppName", cmpEqual, std::u16string_view(u"OrderDesk"));
+      chain.Add(jmtAND);
+      chain.Add(u"MessageSubType", cmpNotEqual, SubtypeFlow);
+      chain.Add(jmtOR);
+      chain.Add(u"ProcessId", cmpGreater, int32_t{100});
+      chain.Add(jmtOR);
+      (new TZRKFilterDialog(chain, &window))->show();
     }
     if (what == "methods")
       QTimer::singleShot(0, &window, [&] { window.Commands().ShowMethodBrowser(); });
