@@ -37,6 +37,7 @@
 #include "console/QtText.h"
 #include "console/commands/BackgroundColors.h"
 #include "console/core/ConsoleSubtypes.h"
+#include "console/forms/AutoViewDialogs.h"
 #include "console/forms/ExportForm.h"
 #include "console/forms/FindDialog.h"
 #include "console/forms/GotoTimeDialog.h"
@@ -251,6 +252,10 @@ void TZRKConsoleCommands::CreateActions() {
         QStringLiteral("Are you really want to delete Category? \r\nNOTE: This action will delete "
                        "all child categories and views."));
     if (answer == ansYes) RemoveCategory();
+  });
+  bind("actEditCutstomAutoViews", [this] {
+    TZRKAutoViewList list(FWindow.AutoViews(), FWindow.ViewsTree(), &FWindow);
+    list.exec();
   });
   bind("actDuration", [this] { ShowDurationReport(); });
   bind("actWatchGraphic", [this] { ShowWatchGraph(); });
