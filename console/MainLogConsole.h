@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TKwPropertyInspector;
 class TKwTreeView;
+class TZRKConsolePluginManager;
+class TZRKViewerPanel;
+struct TZRKAboutModule;
+struct TZRKSkippedModule;
 class TLogTree;
 class TMiscDataModule;
 class TZRKCollectorPump;
@@ -105,6 +110,9 @@ class TZRKMainLogConsole : public QMainWindow {
     // Answers whether to keep the messages read before the damage of a log
     // file (unset: the window asks the user).
     std::function<bool(const QString& question)> KeepRecovered;
+    // The folders viewer modules are loaded from at first show (unset: the
+    // console's own; empty: none).
+    std::optional<std::vector<std::string>> ViewerModuleFolders;
   };
 
   TZRKMainLogConsole(TMiscDataModule& dataModule, Settings settings, QWidget* parent = nullptr);
@@ -179,6 +187,15 @@ class TZRKMainLogConsole : public QMainWindow {
   QCheckBox* AnimateBox() const { return FAnimate; }
   TZRKCountersGraph* CountersGraph() const { return elCountersGraph; }
   TKwPropertyInspector* Details() const { return inspDetails; }
+  // The subtype registry and the viewer forms; null until the first show.
+  TZRKConsolePluginManager* PluginManager() const { return FPluginManager.get(); }
+  TZRKViewerPanel* Viewers() const { return contViewers; }
+  // The viewer form the Viewer panel shows, or null.
+  QWidget* ShownViewer() const;
+  // What the about box lists: every plug-in in the manager's order, and every
+  // module file that was skipped with its reason.
+  void AboutModules(std::vector<TZRKAboutModule>& modules,
+                    std::vector<TZRKSkippedModule>& skipped) const;
   const TZRKWatchList& Watches() const { return FWatches; }
   const TZRKCounterList& Counters() const { return FCounters; }
   const TZRKMethodEntryList& MethodEntries() const { return FMethodEntries; }
@@ -299,7 +316,9 @@ class TZRKMainLogConsole : public QMainWindow {
   TKwTreeView* elxtCallStack = nullptr;
   TKwPropertyInspector* inspDetails = nullptr;
   QTabWidget* pgViews = nullptr;
-  QStackedWidget* contViewers = nullptr;
+  std::unique_ptr<TZRKConsolePluginManager> FPluginManager;
+  QStackedWidget* FViewerStack = nullptr;
+  TZRKViewerPanel* contViewers = nullptr;
   QLabel* FNoViewer = nullptr;
   QComboBox* elcbCounters = nullptr;
   QPushButton* FRefresh = nullptr;

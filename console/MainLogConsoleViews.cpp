@@ -117,6 +117,7 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   frame->ReserveTopLevel(1000);
   frame->SetView(view);
   frame->SetImageProvider([this](int index) { return FDataModule.SubtypeImage(index); });
+  frame->SetBookmarkImageProvider([this](int index) { return FDataModule.BookmarkImage(index); });
   connect(frame, &TLogTree::FocusedMessageChanged, this, [this](TZRKLogMessage* message) {
     Guard([&] {
       UpdateMessageDetails(message);

@@ -66,16 +66,12 @@ TEST_F(MainWindowTest, ADamagedFileAsksWhetherToKeepWhatPrecedesTheDamage) {
     SCOPED_TRACE(c.keep ? "kept" : "refused");
     QString asked;
     Close();
-    DataModule = std::make_unique<TMiscDataModule>(Folder.string());
-    TZRKMainLogConsole::Settings settings;
-    settings.DataFolder = Folder.string();
-    settings.Receive = false;
-    settings.ErrorBoxes = false;
-    settings.KeepRecovered = [&](const QString& question) {
-      asked = question;
-      return c.keep;
-    };
-    Window = std::make_unique<TZRKMainLogConsole>(*DataModule, settings);
+    Open([&](TZRKMainLogConsole::Settings& settings) {
+      settings.KeepRecovered = [&](const QString& question) {
+        asked = question;
+        return c.keep;
+      };
+    });
     Data(u"before the file");
 
     EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(cut)));
