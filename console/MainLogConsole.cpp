@@ -21,6 +21,7 @@
 
 #include "console/CollectorPump.h"
 #include "console/ConsoleActions.h"
+#include "console/ConsoleCommands.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
 #include "console/MiscDataModule.h"
@@ -30,10 +31,9 @@
 #include "controls/FormPersistence.h"
 #include "controls/RecentFiles.h"
 #include "docksite/DockManager.h"
-#include "dockstyles/DockStyleChoice.h"
-#include "foundation/IniFile.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
+#include "dockstyles/DockStyleChoice.h"
 #include "foundation/IniFile.h"
 #include "foundation/Utf.h"
 #include "plugins/console/ConsolePluginManager.h"
@@ -92,6 +92,8 @@ TZRKMainLogConsole::TZRKMainLogConsole(TMiscDataModule& dataModule, Settings set
   CreatePanels();
   CreateMenus();
   FormCreate();
+  FCommands = new TZRKConsoleCommands(*this);
+  setAcceptDrops(true);
 }
 
 void TZRKMainLogConsole::FormCreate() {

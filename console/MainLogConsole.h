@@ -57,6 +57,7 @@ class TLogTree;
 class TMiscDataModule;
 class TZRKCollectorPump;
 class TZRKConsoleActions;
+class TZRKConsoleCommands;
 class TZRKConsoleGlobalOptions;
 class TZRKCountersGraph;
 class TZRKDockManager;
@@ -168,6 +169,11 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKLogView* CurrentView() const { return FCurrentView; }
   TZRKConsoleGlobalOptions& Options() const { return *FGlobalOptions; }
   TZRKConsoleActions& Actions() const { return *FActions; }
+  // The commands of the menus, toolbar and pop-up menus (files, navigation,
+  // edits, reports, views).
+  TZRKConsoleCommands& Commands() const { return *FCommands; }
+  // The file the log was last opened from or saved to (empty: none).
+  const std::u16string& FileName() const { return FFileName; }
   TZRKErrorReporter& Errors() const { return *FErrors; }
   TKwRecentFiles& RecentFiles() const { return *FRecentFiles; }
   TZRKDockSite* DockSite() const { return FSite; }
@@ -199,8 +205,6 @@ class TZRKMainLogConsole : public QMainWindow {
   QAbstractItemModel* LocalWatchesModel() const;
   const std::string& AppDataPath() const { return FAppDataPath; }
   bool IsLoading() const;
-  // The log file the log was read from in full (or saved to); empty when none.
-  const std::u16string& FileName() const { return FFileName; }
   // Where a tree's line is remembered for the commands of later issues.
   TZRKLogTreeItemRef& Bookmark(int index) { return FBookmarks.at(index); }
   TZRKLogTreeItemRef& CurrentNode() { return FCurrentNode; }
@@ -215,8 +219,12 @@ class TZRKMainLogConsole : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  friend class TZRKConsoleCommands;
+
   void FormCreate();
   void FormShow();
   void FormClose();
@@ -295,6 +303,7 @@ class TZRKMainLogConsole : public QMainWindow {
   QElapsedTimer FProgressClock;
 
   TZRKConsoleActions* FActions = nullptr;
+  TZRKConsoleCommands* FCommands = nullptr;
   TZRKDockManager* FDockManager = nullptr;
   TZRKDockSite* FSite = nullptr;
   std::vector<TZRKDockPanel*> FSidePanels;

@@ -33,9 +33,9 @@
 #include "controls/KwTreeView.h"
 #include "controls/PropertyInspector.h"
 #include "docksite/DockManager.h"
-#include "dockstyles/DockStyleChoice.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
+#include "dockstyles/DockStyleChoice.h"
 #include "logmsg/LogMessage.h"
 #include "plugins/console/ViewerPanel.h"
 #include "reception/LogCollector.h"
@@ -309,10 +309,6 @@ void TZRKMainLogConsole::CreateMenus() {
   view->addAction(a["actClearView"]);
   view->addAction(a["actExpanded"]);
   view->addAction(a["actAutoScroll"]);
-  view->addSeparator();
-  // The choice is written to the settings with the window's state.
-  view->addMenu(ostro::dockstyles::CreateDockStyleMenu(QStringLiteral("Docking &Style"), this,
-                                                       [](const QString&) {}));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(a["actAbout"]);

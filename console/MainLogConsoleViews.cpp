@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "console/ConsoleActions.h"
+#include "console/ConsoleCommands.h"
 #include "console/CountersGraph.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
@@ -128,6 +129,7 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   });
   connect(frame, &TLogTree::Clicked, this,
           [this](TZRKLogTreeItem* item) { Guard([&] { UpdateCallStack(item); }); });
+  if (FCommands) FCommands->FrameCreated(frame);
   panel->SetControl(frame);
   int index = FLogTreeList.Add(frame);
   // Docked into the central zone, the panel becomes a page (the site's insert
@@ -224,15 +226,12 @@ void TZRKMainLogConsole::UpdateCommandStates() {
   TLogTree* frame = CurrentFrame();
   const bool selection = frame && frame->HasSelection();
   FActions->Get("actCopyItem")->setEnabled(selection);
-  // Deleting and commenting come with their commands; until then they stay
-  // disabled (a command without a handler is shown disabled).
-  FActions->Get("actDeleteItem")->setEnabled(false);
-  FActions->Get("actAddComment")->setEnabled(false);
   // Nothing that frees or replaces messages while a file is being read.
   FClearViewEnabled = !IsLoading() && !Log().IsEmpty();
   FActions->Get("actClearView")->setEnabled(FClearViewEnabled);
   FActions->Get("actExpanded")->setEnabled(FCurrentView != nullptr);
   FActions->Get("actAutoScroll")->setEnabled(FCurrentView != nullptr);
+  if (FCommands) FCommands->UpdateStates();
 }
 
 void TZRKMainLogConsole::CopySelection() {
@@ -297,6 +296,7 @@ void TZRKMainLogConsole::ClearView() {
   // The watch history refers to the messages that go now.
   FWatches.ClearAll();
   FDetailsMessage = nullptr;
+  if (FCommands) FCommands->LogCleared();
   Log().Clear();
   CloseTemporaryViews();
   UpdateCommandStates();

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "console/ConsoleApplication.h"
+#include "console/ConsoleCommands.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
 #include "platform/SingleInstance.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') continue;
     QString file = QString::fromLocal8Bit(argv[i]);
-    QTimer::singleShot(0, window.get(), [&window, file] { window->OpenLogFile(file); });
+    QTimer::singleShot(0, window.get(), [&window, file] { window->Commands().OpenFile(file); });
     break;
   }
   const int status = app.exec();

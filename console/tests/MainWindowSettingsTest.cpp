@@ -25,7 +25,9 @@ TEST_F(MainWindowTest, SettingsFileAfterARunIsWrittenByteForByte) {
       ";Automatically generated file. DO NOT MODIFY!!!\r\n"
       "\r\n"
       "[RecentFiles]\r\n"
-      "OpenFiles[0]=" + (Temp.Path() / "run.lgl").string() + "\r\n"
+      "OpenFiles[0]=" +
+      (Temp.Path() / "run.lgl").string() +
+      "\r\n"
       "\r\n"
       "[QZConsoleGlobalOptions]\r\n"
       "CloseToTray=1\r\n"
@@ -37,10 +39,18 @@ TEST_F(MainWindowTest, SettingsFileAfterARunIsWrittenByteForByte) {
       "\r\n"
       "[MainLogConsole]\r\n"
       "WindowState=0\r\n"
-      "Left=" + std::to_string(frame.left()) + "\r\n"
-      "Top=" + std::to_string(frame.top()) + "\r\n"
-      "Width=" + std::to_string(frame.width()) + "\r\n"
-      "Height=" + std::to_string(frame.height()) + "\r\n"
+      "Left=" +
+      std::to_string(frame.left()) +
+      "\r\n"
+      "Top=" +
+      std::to_string(frame.top()) +
+      "\r\n"
+      "Width=" +
+      std::to_string(frame.width()) +
+      "\r\n"
+      "Height=" +
+      std::to_string(frame.height()) +
+      "\r\n"
       "AutoViews=true\r\n"
       "IgnoreMessagesEnabled=true\r\n";
   EXPECT_EQ(ReadFile(Folder / "settings.ini"), expected);

@@ -1,0 +1,62 @@
+// The filter dialog ("Filter"): one row per condition of a chain (field,
+// operation, value, join word), rows added at the end and the last one
+// deleted. The caller passes a copy of the chain and takes it back on OK.
+//
+// A row keeps the value as the condition's own text, so opening a chain and
+// pressing OK gives the same conditions and join words; a subtype the lists
+// do not know stays as an extra entry of the row's subtype list.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "foundation/Guid.h"
+
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+class TZRKFilterController;
+
+// The readable label of a property or operation name: "AppName" gives
+// "App name", "GreaterOrEqual" gives "Greater or equal".
+QString FieldLabel(std::u16string_view name);
+
+struct TZRKSubtypeEntry {
+  ostro::Guid SubType;
+  QString Name;
+};
+// Every subtype a condition can name, in registry order, then the ones no
+// viewer shows (Error, Fatal, Control, Comment and the rest).
+const std::vector<TZRKSubtypeEntry>& FilterSubtypes();
+
+class TZRKFilterDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TZRKFilterDialog(TZRKFilterController& chain, QWidget* parent = nullptr);
+  ~TZRKFilterDialog() override;
+
+  int RowCount() const { return static_cast<int>(FRows.size()); }
+  void AddRow();
+  void DeleteRow();
+  // Row parts, for the callers that fill rows by hand (and the tests).
+  QComboBox* FieldBox(int row) const;
+  QComboBox* OperationBox(int row) const;
+  QLineEdit* ValueText(int row) const;
+  QComboBox* ValueList(int row) const;
+  QComboBox* JoinBox(int row) const;
+
+  void accept() override;
+
+ private:
+  struct Row;
+  Row& NewRow();
+  void FieldChosen(Row& row);
+  void Relayout();
+
+  TZRKFilterController& FChain;
+  std::vector<std::unique_ptr<Row>> FRows;
+  QVBoxLayout* FRowsLayout;
+};
