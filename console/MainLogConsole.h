@@ -258,6 +258,9 @@ class TZRKMainLogConsole : public QMainWindow {
   // Reads a log file on a worker thread while the event loop turns; throws
   // what the reading threw.
   TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName);
+  // Empties the views and the log of live messages that arrived while a
+  // file was read or a question was open, before the log is replaced.
+  void ClearLiveArrivals();
   // Stops a file being read or accepted (Cancel, closing the window).
   void CancelOpening();
   void SetAside(const std::string& path, const QString& what, const QString& error);

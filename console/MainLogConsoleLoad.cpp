@@ -141,6 +141,9 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
       FProgress->reset();
       FLastProgressPaint = -1;
     }
+    // Live messages that arrived while the file was read are shown; the
+    // log they belong to goes now, and with it every reference to them.
+    if (!read.Damaged) ClearLiveArrivals();
     TZRKLogCollector::TZRKLoadResult result = Log().AcceptRead(read);
     switch (result.Status) {
       case TZRKLogCollector::lrLoaded:
@@ -162,6 +165,7 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
                              QStringLiteral("\n\nKeep the %1 messages read before the damage?")
                                  .arg(result.Recovered.size()))) {
           // Kept messages are a log of their own (modified, no file name).
+          ClearLiveArrivals();
           Log().KeepRecovered(result);
         } else {
           FErrors->Report(text);
@@ -178,6 +182,10 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   UpdateCommandStates();
   for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
   return ok;
+}
+
+void TZRKMainLogConsole::ClearLiveArrivals() {
+  if (!Log().MessageList().empty()) ClearView();
 }
 
 void TZRKMainLogConsole::CancelOpening() {

@@ -160,9 +160,12 @@ TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReade
     // Reading: the window is loading, the collector not yet.
     if (!Window->IsLoading() || Window->Log().IsLoading()) return;
     ++readingTicks;
+    // A live message meanwhile is shown until the file's messages replace
+    // the log.
+    if (readingTicks == 1) Data(u"arrived while reading");
     EXPECT_FALSE(Window->Actions()["actClearView"]->isEnabled());
     EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(file)));
-    EXPECT_TRUE(Window->Log().MessageList().empty());
+    EXPECT_EQ(Window->Log().MessageList().size(), 1u);
     if (readingTicks == 3) {
       auto* progress = Window->findChild<QProgressDialog*>();
       ASSERT_NE(progress, nullptr);
@@ -179,6 +182,7 @@ TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReade
   for (size_t i = 0; i < messages.size(); ++i)
     ASSERT_EQ(messages[i]->Title(), u"m=" + ostro::Utf8ToUtf16(std::to_string(i)));
   EXPECT_EQ(RootFrame()->Core().ItemCount() + Window->Watches().History().size(), messages.size());
+  EXPECT_EQ(Dump().find("arrived while reading"), std::string::npos);
   // A partial log has no file name that "Save" could overwrite.
   EXPECT_TRUE(Window->FileName().empty());
   EXPECT_TRUE(Errors().isEmpty());
