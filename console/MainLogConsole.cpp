@@ -292,8 +292,10 @@ void TZRKMainLogConsole::AboutModules(std::vector<TZRKAboutModule>& modules,
 
 void TZRKMainLogConsole::closeEvent(QCloseEvent* event) {
   if (IsLoading()) {
-    // The load stops after the message being read; the window closes then.
-    Log().CancelLoading();
+    // The load stops after the message being read (the reader thread is
+    // joined); the window closes then, without showing what was read.
+    if (FReading) FCloseAfterRead = true;
+    CancelOpening();
     FForceClose = FForceClose || !isVisible();
     QTimer::singleShot(0, this, [this, force = FForceClose] {
       if (force)
@@ -368,7 +370,7 @@ TZRKLogCollector& TZRKMainLogConsole::Log() const {
 }
 
 bool TZRKMainLogConsole::IsLoading() const {
-  return (FLogCollector || FLocalCollector) && Log().IsLoading();
+  return FReading || ((FLogCollector || FLocalCollector) && Log().IsLoading());
 }
 
 void TZRKMainLogConsole::Guard(const std::function<void()>& body) {

@@ -28,6 +28,7 @@
 #include "console/core/MethodEntries.h"
 #include "console/core/WatchList.h"
 #include "foundation/Guid.h"
+#include "reception/LogCollector.h"
 
 namespace ostro::platform {
 class SingleInstance;
@@ -262,6 +263,11 @@ class TZRKMainLogConsole : public QMainWindow {
   void Guard(const std::function<void()>& body);
   // A file that could not be read is moved aside and its error shown once.
   bool AskKeepRecovered(const QString& text);
+  // Reads a log file on a worker thread while the event loop turns; throws
+  // what the reading threw.
+  TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName);
+  // Stops a file being read or accepted (Cancel, closing the window).
+  void CancelOpening();
   void SetAside(const std::string& path, const QString& what, const QString& error);
 
   TMiscDataModule& FDataModule;
@@ -299,6 +305,11 @@ class TZRKMainLogConsole : public QMainWindow {
   std::unordered_map<uint32_t, QTreeWidgetItem*> FProcessItems;
   std::unordered_map<uint64_t, QTreeWidgetItem*> FThreadItems;
   QPointer<QProgressDialog> FProgress;
+  // While a file is read on the worker thread (before its messages are
+  // accepted): its cancel switch, and whether the window closes meanwhile.
+  bool FReading = false;
+  bool FCloseAfterRead = false;
+  TZRKLogCollector::TZRKReadControl* FReadControl = nullptr;
   qint64 FLastProgressPaint = 0;
   QElapsedTimer FProgressClock;
 
