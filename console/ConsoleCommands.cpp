@@ -123,8 +123,9 @@ TZRKConsoleCommands::TZRKConsoleCommands(TZRKMainLogConsole& window)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
   };
-  FPrompts.Find = [parent](const TZRKSeacrhFormResult& last) {
-    return TZRKFindDialog::Execute(last, parent);
+  TKwIniFile* settings = &window.FDataModule.IniStorage();
+  FPrompts.Find = [parent, settings](const TZRKSeacrhFormResult& last) {
+    return TZRKFindDialog::Execute(last, parent, settings);
   };
   FPrompts.Color = [parent](uint32_t current) -> std::optional<uint32_t> {
     QColor initial = current == kNoColor

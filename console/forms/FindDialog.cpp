@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "foundation/IniFile.h"
+
 namespace {
 QStringList& History() {
   static QStringList history;
@@ -90,8 +92,18 @@ TZRKSeacrhFormResult TZRKFindDialog::Result() const {
 }
 
 std::optional<TZRKSeacrhFormResult> TZRKFindDialog::Execute(const TZRKSeacrhFormResult& last,
-                                                            QWidget* parent) {
-  TZRKFindDialog dialog(last, parent);
+                                                            QWidget* parent, TKwIniFile* settings) {
+  TZRKSeacrhFormResult start = last;
+  if (settings && settings->OpenKey(u"\\FindText", false)) {
+    History().clear();
+    for (const std::u16string& item : settings->ReadStrings(u"History"))
+      if (!item.empty() && History().size() < 20) History() << QString::fromStdU16String(item);
+    start.TextToFind = settings->ReadString(u"Text", start.TextToFind);
+    start.Direction = settings->ReadInteger(u"Direction", start.Direction) == 1 ? 1 : 0;
+    start.Origin = settings->ReadInteger(u"Origin", start.Origin) == 1 ? 1 : 0;
+    settings->CloseKey();
+  }
+  TZRKFindDialog dialog(start, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   TZRKSeacrhFormResult result = dialog.Result();
   const QString text = QString::fromStdU16String(result.TextToFind);
@@ -99,6 +111,15 @@ std::optional<TZRKSeacrhFormResult> TZRKFindDialog::Execute(const TZRKSeacrhForm
     History().removeAll(text);
     History().prepend(text);
     while (History().size() > 20) History().removeLast();
+  }
+  if (settings && settings->OpenKey(u"\\FindText", true)) {
+    std::vector<std::u16string> items;
+    for (const QString& item : History()) items.push_back(item.toStdU16String());
+    settings->WriteStrings(u"History", items);
+    settings->WriteString(u"Text", result.TextToFind);
+    settings->WriteInteger(u"Direction", result.Direction);
+    settings->WriteInteger(u"Origin", result.Origin);
+    settings->CloseKey();
   }
   return result;
 }

@@ -1,8 +1,8 @@
 // The find dialog ("Find text"): the text with its history, the check boxes
 // "Case sensitive", "Whole word only" and "Regular expression", the choices
-// "Direction" and "Origin". The text's history and the two choices are kept
-// between uses (in this process); the check boxes start as the last find left
-// them.
+// "Direction" and "Origin". The text, its history and the two choices are
+// kept in the settings file between uses; the check boxes start as the last
+// find of this run left them.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
+class TKwIniFile;
 
 class TZRKFindDialog : public QDialog {
   Q_OBJECT
@@ -20,8 +21,10 @@ class TZRKFindDialog : public QDialog {
  public:
   explicit TZRKFindDialog(const TZRKSeacrhFormResult& last, QWidget* parent = nullptr);
   TZRKSeacrhFormResult Result() const;
+  // settings: where the history and the choices are kept (null: nowhere).
   static std::optional<TZRKSeacrhFormResult> Execute(const TZRKSeacrhFormResult& last,
-                                                     QWidget* parent);
+                                                     QWidget* parent,
+                                                     TKwIniFile* settings = nullptr);
 
  private:
   QComboBox* FText;
