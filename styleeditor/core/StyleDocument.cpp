@@ -110,6 +110,7 @@ void TStyleDocument::LoadedFrom(const std::string& fileName) {
 
 void TStyleDocument::NewFromDefault() {
   const TZRKRegisteredSource& src = DockStyles().DefaultRegSource();
+  FState |= sNoModify;  // the load's own notification is no edit
   FStyle->Load(*src.Source);
   LoadedFrom({});
 }
@@ -119,6 +120,7 @@ bool TStyleDocument::New() {
   const std::optional<int> choice = FUi.ChooseNewStyle();
   if (!choice || *choice < 0 || *choice >= DockStyles().RegSourceCount()) return false;
   try {
+    FState |= sNoModify;
     FStyle->Load(*DockStyles().RegSources(*choice).Source);
     LoadedFrom({});
   } catch (const std::exception& e) {
@@ -139,6 +141,7 @@ bool TStyleDocument::Open() {
 
 bool TStyleDocument::Open(const std::string& fileName) {
   try {
+    FState |= sNoModify;
     FStyle->LoadFromFile(fileName);
     LoadedFrom(ostro::dockstyles::ChangeFileExt(fileName, ".xml"));
     return true;

@@ -100,7 +100,10 @@ TEST_F(DocumentTest, ChangeHandlingRunsInItsOrderAndNotifiersMayLeave) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   doc->NewFromDefault();  // a reload with a new bitmap, not an edit
-  EXPECT_EQ(order, (std::vector<std::string>{"tree", "bitmap", "refresh", "n1"}));
+  // The load tells the sets, then the document refreshes everything once more;
+  // neither counts as an edit.
+  EXPECT_EQ(order, (std::vector<std::string>{"tree", "bitmap", "refresh", "n1", "tree", "refresh",
+                                             "n1"}));
   order.clear();
   Edit();
   EXPECT_EQ(order, (std::vector<std::string>{"refresh*", "n1"}));
