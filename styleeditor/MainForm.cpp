@@ -240,7 +240,9 @@ void TMainForm::BuildActions() {
   for (QAction* a : {zoomAction, dpiAction})
     if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a)))
       b->setPopupMode(QToolButton::InstantPopup);
-  tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  for (QAction* a : {zoomAction, dpiAction})
+    if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a)))
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tb->addSeparator();
   tb->addAction(FActions["actReloadBitmap"]);
   FActions["actZoom"] = zoomAction;
