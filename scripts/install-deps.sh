@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev
   zlib1g-dev libdeflate-dev libexpat1-dev libsqlite3-dev libpcre2-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6charts6-dev libgl-dev
+  qt6-base-dev libqt6charts6-dev libqt6opengl6-dev libgl-dev
   python3 xvfb xauth
   libx11-dev libxtst6
 )

@@ -1,0 +1,399 @@
+// Views and their pages: the views file, one page per open view, the Views
+// panel, closing views, "Clear view" and reading a log file.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "console/ConsoleActions.h"
+#include "console/CountersGraph.h"
+#include "console/ErrorReporter.h"
+#include "console/LogTree.h"
+#include "console/MainLogConsole.h"
+#include "console/MiscDataModule.h"
+#include "console/QtText.h"
+#include "console/RowsModel.h"
+#include "controls/KwTreeView.h"
+#include "controls/PropertyInspector.h"
+#include "controls/RecentFiles.h"
+#include "docksite/DockPanel.h"
+#include "docksite/DockSite.h"
+#include "logmsg/LogMessage.h"
+#include "reception/WMCopyDataCollector.h"
+#include "views/LogView.h"
+#include "views/MTree.h"
+#include "views/MTreeItem.h"
+#include "views/TriggerList.h"
+#include "views/ViewCategory.h"
+#include "views/ViewsFile.h"
+
+namespace fs = std::filesystem;
+using ostro::console::Q;
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+}
+
+// --- The views file ------------------------------------------------------------------
+
+bool TZRKMainLogConsole::LoadViews() {
+  const std::string path = FAppDataPath + TZRKViewsFile::FileName;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  try {
+    if (!TZRKViewsFile::Load(path, *FViewsTree, FAutoViews.get())) return false;
+  } catch (...) {
+    QString error = TZRKErrorReporter::TextOf(std::current_exception());
+    // Whatever pages the partial read made go with the tree.
+    while (FLogTreeList.Count() > 0) {
+      TLogTree* frame = FLogTreeList.Get(0);
+      FLogTreeList.Remove(frame);
+      frame->SetView(nullptr);
+      delete frame->parentWidget();
+    }
+    FViewsTree->Clear();
+    FAutoViews->Clear();
+    SetAside(path, QStringLiteral("views"), error);
+    return false;
+  }
+  if (!FViewsTree->LoadProblems().empty()) {
+    QString text = QStringLiteral("Parts of the views file %1 could not be read:")
+                       .arg(QString::fromStdString(path));
+    for (const std::u16string& problem : FViewsTree->LoadProblems()) text += "\n" + Q(problem);
+    FErrors->Report(text);
+  }
+  if (!FViewsTree->RootView()) {
+    // A file without the root view still gets "All entries" as the first page.
+    auto view = std::make_unique<TZRKLogView>(u"All entries", true);
+    TZRKLogView* root = view.get();
+    TZRKViewCategory* category = FViewsTree->RootCategory();
+    FViewsTree->Add(category ? FViewsTree->Find(category) : nullptr, std::move(view));
+    FViewsTree->SetRootView(root);
+    ViewLoaded(root);
+  }
+  return true;
+}
+
+void TZRKMainLogConsole::CreateDefaultViews() {
+  TZRKViewsFile::BuildDefault(*FViewsTree);
+  CreateLogTreePage(FViewsTree->RootView());
+}
+
+void TZRKMainLogConsole::SaveViews() {
+  TZRKViewsFile::Save(FAppDataPath + TZRKViewsFile::FileName, *FViewsTree, FAutoViews.get());
+}
+
+void TZRKMainLogConsole::ViewLoaded(TZRKLogView* view) {
+  int index = CreateLogTreePage(view);
+  if (view->Root() && index > 0) {
+    TLogTree* frame = FLogTreeList.Get(index);
+    pgViews->tabBar()->moveTab(PageOfFrame(frame), 0);
+    FLogTreeList.Remove(frame);
+    FLogTreeList.Insert(0, frame);
+  }
+}
+
+// --- Pages -------------------------------------------------------------------------------
+
+int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
+  auto* panel = new TZRKDockPanel(this);
+  panel->setObjectName(QStringLiteral("LogTree%1").arg(FPanelIndex));
+  panel->SetCaption(Q(view->Name()));
+  ++FPanelIndex;
+
+  auto* frame = new TLogTree(panel);
+  frame->FillHeaderPopupMenu();
+  frame->ReserveTopLevel(1000);
+  frame->SetView(view);
+  frame->SetImageProvider([this](int index) { return FDataModule.SubtypeImage(index); });
+  connect(frame, &TLogTree::FocusedMessageChanged, this, [this](TZRKLogMessage* message) {
+    Guard([&] {
+      UpdateMessageDetails(message);
+      UpdateViewer(message);
+    });
+  });
+  connect(frame, &TLogTree::SelectionChanged, this, [this, frame](bool) {
+    if (frame == CurrentFrame()) UpdateCommandStates();
+  });
+  connect(frame, &TLogTree::Clicked, this,
+          [this](TZRKLogTreeItem* item) { Guard([&] { UpdateCallStack(item); }); });
+  panel->SetControl(frame);
+  int index = FLogTreeList.Add(frame);
+  // Docked into the central zone, the panel becomes a page (the site's insert
+  // query hands it to the page control); before the layout has placed the
+  // central panel, it becomes a page directly.
+  if (TZRKDockZone* central = FSite->ZoneOf(Panel(QStringLiteral("pnlCentral"))))
+    FSite->DockPanel(panel, central, TZRKDockAlign::daClient);
+  else
+    InsertPage(panel);
+  return index;
+}
+
+TLogTree* TZRKMainLogConsole::FrameOfPage(int page) const {
+  // By widget, never by position: tabs can be moved.
+  auto* panel = qobject_cast<TZRKDockPanel*>(pgViews->widget(page));
+  if (!panel) return nullptr;
+  auto* frame = qobject_cast<TLogTree*>(panel->Control());
+  return FLogTreeList.IndexOf(frame) >= 0 ? frame : nullptr;
+}
+
+int TZRKMainLogConsole::PageOfFrame(const TLogTree* frame) const {
+  return frame ? pgViews->indexOf(frame->parentWidget()) : -1;
+}
+
+TLogTree* TZRKMainLogConsole::CurrentFrame() const {
+  return FrameOfPage(pgViews->currentIndex());
+}
+
+void TZRKMainLogConsole::RebuildViewsList() {
+  eltViews->setUpdatesEnabled(false);
+  eltViews->clear();
+  std::unordered_map<const TZRKMTreeItem*, QTreeWidgetItem*> items;
+  QTreeWidgetItem* select = nullptr;
+  FViewsTree->ForEach([&](TZRKMTreeItem& item) {
+    QTreeWidgetItem* parent = item.Parent() ? items[item.Parent()] : nullptr;
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(eltViews);
+    if (TZRKViewCategory* category = item.Category()) {
+      node->setText(0, Q(category->Caption()));
+      node->setIcon(0, FDataModule.PanelIcon(TMiscDataModule::piCategory));
+    } else if (TZRKLogView* view = item.View()) {
+      node->setText(0, Q(view->Name()));
+      node->setIcon(0, FDataModule.PanelIcon(view->PersistView() ? TMiscDataModule::piPersistentView
+                                                                 : TMiscDataModule::piView));
+      if (view == FCurrentView) select = node;
+    }
+    node->setData(0, kDataRole, QVariant::fromValue(quintptr(item.Data())));
+    items[&item] = node;
+    return true;
+  });
+  eltViews->expandAll();
+  if (select) eltViews->setCurrentItem(select);
+  eltViews->setUpdatesEnabled(true);
+}
+
+void TZRKMainLogConsole::ViewsItemChosen(QTreeWidgetItem* item) {
+  if (!item) return;
+  auto* data = reinterpret_cast<IZRKXMLSerializable*>(item->data(0, kDataRole).value<quintptr>());
+  TZRKMTreeItem* node = FViewsTree->Find(data);
+  if (!node || !node->View()) return;
+  if (TLogTree* frame = FLogTreeList.FindByView(node->View()))
+    pgViews->setCurrentIndex(PageOfFrame(frame));
+}
+
+void TZRKMainLogConsole::PageChanged() {
+  TLogTree* frame = CurrentFrame();
+  if (!frame) {
+    FCurrentTree = nullptr;
+    FCurrentView = nullptr;
+    UpdateCommandStates();
+    return;
+  }
+  FCurrentTree = frame;
+  FCurrentView = frame->View();
+  for (QTreeWidgetItemIterator it(eltViews); *it; ++it)
+    if ((*it)->data(0, kDataRole).value<quintptr>() ==
+        quintptr(static_cast<IZRKXMLSerializable*>(FCurrentView))) {
+      eltViews->setCurrentItem(*it);
+      break;
+    }
+  for (TLogTree* other : FLogTreeList.Items())
+    other->SetLogPopupMenu(other == frame ? FLogPopup : nullptr);
+  if (TZRKLogTreeItem* focused = frame->FocusedItem()) UpdateViewer(focused->MessagePtr());
+  SyncViewSwitches();
+  UpdateCommandStates();
+}
+
+void TZRKMainLogConsole::SyncViewSwitches() {
+  if (!FCurrentView) return;
+  FActions->Get("actExpanded")->setChecked(FCurrentView->AutoExpand());
+  FActions->Get("actAutoScroll")->setChecked(FCurrentView->AutoScroll());
+}
+
+void TZRKMainLogConsole::UpdateCommandStates() {
+  TLogTree* frame = CurrentFrame();
+  const bool selection = frame && frame->HasSelection();
+  FActions->Get("actCopyItem")->setEnabled(selection);
+  // Deleting and commenting come with their commands; until then they stay
+  // disabled (a command without a handler is shown disabled).
+  FActions->Get("actDeleteItem")->setEnabled(false);
+  FActions->Get("actAddComment")->setEnabled(false);
+  // Nothing that frees or replaces messages while a file is being read.
+  FClearViewEnabled = !IsLoading() && !Log().IsEmpty();
+  FActions->Get("actClearView")->setEnabled(FClearViewEnabled);
+  FActions->Get("actExpanded")->setEnabled(FCurrentView != nullptr);
+  FActions->Get("actAutoScroll")->setEnabled(FCurrentView != nullptr);
+}
+
+void TZRKMainLogConsole::CopySelection() {
+  TLogTree* frame = CurrentFrame();
+  if (!frame) return;
+  QString text;
+  for (TZRKLogTreeItem* item : frame->SelectedItems())
+    if (item->MessagePtr()) text += Q(item->MessagePtr()->Title()) + QStringLiteral("\r\n");
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+// --- Closing views -------------------------------------------------------------------
+
+void TZRKMainLogConsole::CloseView(TZRKLogView* view) {
+  if (!view || IsLoading()) return;
+  TLogTree* frame = FLogTreeList.FindByView(view);
+  TZRKMTreeItem* item = FViewsTree->Find(view);
+  if (!view->PersistView() && !FBuiltInRules->DeleteCreatedView(view))
+    FAutoViews->DeleteCreatedView(view);
+  if (!item) return;
+  // The page goes first, so that nothing shows or routes to a freed view.
+  if (frame) {
+    FLogTreeList.Remove(frame);
+    frame->SetView(nullptr);
+    if (FCurrentView == view) FCurrentView = nullptr;
+    delete frame->parentWidget();
+  }
+  FViewsTree->Delete(item);
+  RebuildViewsList();
+  PageChanged();
+}
+
+void TZRKMainLogConsole::CloseTemporaryViews() {
+  for (int i = FLogTreeList.Count() - 1; i >= 0; --i) {
+    if (i >= FLogTreeList.Count()) continue;
+    TZRKLogView* view = FLogTreeList.Get(i)->View();
+    if (view && !view->PersistView()) CloseView(view);
+  }
+}
+
+// --- Clear view ------------------------------------------------------------------------
+
+void TZRKMainLogConsole::ClearView() {
+  if (IsLoading()) return;
+  UpdateViewer(nullptr);
+  ClearLogTrees();
+  ClearWatches();
+  ClearCallStack();
+  for (TZRKLogTreeItemRef& bookmark : FBookmarks) bookmark = {};
+  FCurrentNode = {};
+  FLocalRows.clear();
+  FLocalWatchesModel->Reset();
+  cbelCallStack->clear();
+  ResetMethodEntries();
+  FillCallStack();
+  FCounters.Clear();
+  elcbCounters->clear();
+  elcbCounters->setCurrentIndex(-1);
+  FCurrentCounter.clear();
+  elCountersGraph->ClearSeries();
+  elCountersGraph->Repaint();
+  // The watch history refers to the messages that go now.
+  FWatches.ClearAll();
+  FDetailsMessage = nullptr;
+  Log().Clear();
+  CloseTemporaryViews();
+  UpdateCommandStates();
+}
+
+// --- Log files ---------------------------------------------------------------------------
+
+bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
+  if (IsLoading()) return false;
+  ClearView();
+  // The file name is set only when the whole file is the log: "Save" must
+  // never write a partial log (or an empty one) over the file it came from.
+  FFileName.clear();
+  FProgress =
+      new QProgressDialog(QStringLiteral("Loading log"), QStringLiteral("Cancel"), 0, 1, this);
+  FProgress->setWindowTitle(QStringLiteral("Loading log"));
+  FProgress->setWindowModality(Qt::WindowModal);
+  FProgress->setMinimumDuration(300);
+  FProgress->setAutoClose(false);
+  FProgress->setAutoReset(false);
+  FLastProgressPaint = -1;
+  FProgressClock.start();
+  UpdateCommandStates();
+  // The pages and panels are drawn once the file is in; meanwhile only the
+  // progress repaints.
+  std::vector<QWidget*> frozen{pgViews, eltProcesses, eltWatch, cbelCallStack, elxtCallStack};
+  for (QWidget* w : frozen) w->setUpdatesEnabled(false);
+  struct Thaw {
+    std::vector<QWidget*>& widgets;
+    QPointer<QProgressDialog>& progress;
+    ~Thaw() {
+      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
+      delete progress;
+    }
+  } thaw{frozen, FProgress};
+  bool ok = true;
+  try {
+    TZRKLogCollector::TZRKLoadResult result = Log().LoadFromFile(fileName.toStdString());
+    switch (result.Status) {
+      case TZRKLogCollector::lrLoaded:
+        FFileName = ostro::console::U(fileName);
+        FRecentFiles->Add(fileName);
+        break;
+      case TZRKLogCollector::lrCancelled:
+        // What was read stays; the file itself is sound.
+        FRecentFiles->Add(fileName);
+        break;
+      case TZRKLogCollector::lrDamaged: {
+        ok = false;
+        const QString text =
+            QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
+                .arg(fileName, QString::fromStdString(result.Error))
+                .arg(result.Index);
+        if (!result.Recovered.empty() &&
+            AskKeepRecovered(text +
+                             QStringLiteral("\n\nKeep the %1 messages read before the damage?")
+                                 .arg(result.Recovered.size()))) {
+          // Kept messages are a log of their own (modified, no file name).
+          Log().KeepRecovered(result);
+        } else {
+          FErrors->Report(text);
+        }
+        break;
+      }
+    }
+  } catch (...) {
+    ok = false;
+    FErrors->Report(QStringLiteral("Cannot read %1: %2")
+                        .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
+  }
+  UpdateCommandStates();
+  for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
+  return ok;
+}
+
+bool TZRKMainLogConsole::AskKeepRecovered(const QString& text) {
+  if (FSettings.KeepRecovered) return FSettings.KeepRecovered(text);
+  return QMessageBox::question(this, QStringLiteral("Damaged log file"), text,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void TZRKMainLogConsole::LoadingProgress(int count, int index) {
+  // Repaint and answer the user about ten times a second, not per message
+  // (and right at the start, so that Cancel is there at once).
+  const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
+  if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
+  FLastProgressPaint = now;
+  if (FProgress) {
+    FProgress->setRange(0, std::max(count, 1));
+    FProgress->setValue(index + 1);
+    FProgress->setLabelText(QStringLiteral("Loading %1 of %2 messages").arg(index).arg(count));
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+  if (FProgress && FProgress->wasCanceled()) Log().CancelLoading();
+}
+
+void TZRKMainLogConsole::ScrollTreesAfterLoad() {
+  for (TLogTree* frame : FLogTreeList.Items())
+    if (frame->View() && frame->View()->AutoScroll()) frame->ScrollToEnd();
+}

@@ -1,0 +1,54 @@
+#include "console/core/MethodEntries.h"
+
+#include <algorithm>
+#include <array>
+
+#include "logmsg/LogMessage.h"
+#include "logmsg/Subtypes.h"
+
+std::u16string TZRKLogMethodEntry::Caption() const {
+  if (!FLogMessage) return u"Method: Global context";
+  return u"Method: " + std::u16string(FLogMessage->MessageValue());
+}
+
+void TZRKMethodEntryList::Reset() {
+  FEntries.clear();
+  FIndex.clear();
+  FEntries.push_back(std::make_unique<TZRKLogMethodEntry>(nullptr));
+}
+
+TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage) {
+  FEntries.push_back(std::make_unique<TZRKLogMethodEntry>(enterMessage));
+  // The first entry of a message is the one found, as a scan would find it.
+  FIndex.emplace(enterMessage, FEntries.size() - 1);
+  return FEntries.back().get();
+}
+
+TZRKLogMethodEntry* TZRKMethodEntryList::Find(const TZRKLogMessage* enterMessage) const {
+  if (!enterMessage) return FEntries.front().get();
+  auto found = FIndex.find(enterMessage);
+  return found == FIndex.end() ? nullptr : FEntries[found->second].get();
+}
+
+long TZRKMethodEntryList::IndexOf(const TZRKLogMethodEntry* entry) const {
+  if (entry && !entry->LogMessage()) return FEntries.front().get() == entry ? 0 : -1;
+  if (entry) {
+    auto found = FIndex.find(entry->LogMessage());
+    if (found != FIndex.end() && FEntries[found->second].get() == entry)
+      return static_cast<long>(found->second);
+  }
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].get() == entry) return static_cast<long>(i);
+  return -1;
+}
+
+bool TZRKMethodEntryList::IsValueSubtype(const ostro::Guid& subtype) {
+  static const std::array<ostro::Guid, 22> kValues = {
+      SubtypeNumber,    SubtypeDateTime,     SubtypeObject,    SubtypeString,
+      SubtypeSourceCode, SubtypeReserved,    SubtypeGraphic,   SubtypeWarning,
+      SubtypeError,     SubtypeFatal,        SubtypeInformation, SubtypeException,
+      SubtypeBinary,    SubtypeControl,      SubtypeFlow,      SubtypeTimeMark,
+      SubtypeCurrency,  SubtypeWindowMessage, SubtypePoint,    SubtypeRect,
+      SubtypePointer,   SubtypeBoolean};
+  return std::find(kValues.begin(), kValues.end(), subtype) != kValues.end();
+}

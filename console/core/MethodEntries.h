@@ -1,0 +1,49 @@
+// Traced method calls and the local values received while each was the
+// innermost open call. Entry 0 is always the global context (no message).
+// The entries own their value lists but not the messages; an entry is found
+// by its "EnterMethod" message through a hash.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Guid.h"
+
+class TZRKLogMessage;
+
+class TZRKLogMethodEntry {
+ public:
+  explicit TZRKLogMethodEntry(const TZRKLogMessage* message) : FLogMessage(message) {}
+  // The message that opened the call; null for the global context.
+  const TZRKLogMessage* LogMessage() const { return FLogMessage; }
+  const std::vector<TZRKLogMessage*>& Variables() const { return FVariables; }
+  void AddVariable(TZRKLogMessage* message) { FVariables.push_back(message); }
+  // "Method: Global context" or "Method: " + the enter message's value.
+  std::u16string Caption() const;
+
+ private:
+  const TZRKLogMessage* FLogMessage;
+  std::vector<TZRKLogMessage*> FVariables;
+};
+
+class TZRKMethodEntryList {
+ public:
+  TZRKMethodEntryList() { Reset(); }
+  // Frees every entry and puts the global context entry in.
+  void Reset();
+  TZRKLogMethodEntry* Add(const TZRKLogMessage* enterMessage);
+  // The entry of an "EnterMethod" message (null: the global context); null
+  // when there is none.
+  TZRKLogMethodEntry* Find(const TZRKLogMessage* enterMessage) const;
+  size_t Count() const { return FEntries.size(); }
+  TZRKLogMethodEntry* At(size_t index) const { return FEntries.at(index).get(); }
+  long IndexOf(const TZRKLogMethodEntry* entry) const;
+
+  // Whether messages of this subtype are local values of the open call.
+  static bool IsValueSubtype(const ostro::Guid& subtype);
+
+ private:
+  std::vector<std::unique_ptr<TZRKLogMethodEntry>> FEntries;
+  std::unordered_map<const TZRKLogMessage*, size_t> FIndex;
+};
