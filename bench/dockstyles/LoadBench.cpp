@@ -28,7 +28,9 @@ std::span<const uint8_t> Resource(const std::string& name) {
   return *bytes;
 }
 
-void StartElement(void* data, const XML_Char*, const XML_Char**) { ++*static_cast<int*>(data); }
+void StartElement(void* data, const XML_Char*, const XML_Char**) {
+  ++*static_cast<int*>(data);
+}
 
 // The floor: expat over the XML (the text is ASCII, read as Latin-1) and our
 // decoder over the bitmap.
@@ -49,7 +51,8 @@ void Floor(std::span<const uint8_t> xml, std::span<const uint8_t> bmp) {
 void Load(TZRKDockStyles& styles, const std::string& resName) {
   TZRKResourceSource source(resName);
   TZRKDockStyle* style = styles.Add(u"Bench", source);
-  for (const TZRKElemClass* cls : styles.DefinedElems()) benchmark::DoNotOptimize(style->GetElem(*cls));
+  for (const TZRKElemClass* cls : styles.DefinedElems())
+    benchmark::DoNotOptimize(style->GetElem(*cls));
   styles.Delete(style);
 }
 

@@ -360,12 +360,16 @@ class TStyleAuthor {
     // The box: its fill in the key colour, its outline drawn in (a grey that
     // suits light and dark alike where the palette follows the platform).
     const uint32_t border = Literal(P.SpotBorder) ? Rgb(P.SpotBorder) : 0x90808080u;
-    B.Image(s, TZRKStretchLayer::Class,
-            [=](double k) { return FramedBoxImage(3 * DecorScale(k), Px(DecorScale(k), 1), KeyInk, border); },
-            P.SpotFill);
-    B.Image(s, TZRKStretchLayer::Class,
-            [](double k) { return WindowImage(Px(DecorScale(k), 1), Px(DecorScale(k), 3)); }, P.SpotGlyph,
-            u"7");
+    B.Image(
+        s, TZRKStretchLayer::Class,
+        [=](double k) {
+          return FramedBoxImage(3 * DecorScale(k), Px(DecorScale(k), 1), KeyInk, border);
+        },
+        P.SpotFill);
+    B.Image(
+        s, TZRKStretchLayer::Class,
+        [](double k) { return WindowImage(Px(DecorScale(k), 1), Px(DecorScale(k), 3)); },
+        P.SpotGlyph, u"7");
     B.Color(s, enabled ? P.SpotAccent : P.SpotDisabled, 255, part);
   }
 

@@ -38,9 +38,13 @@ TImage DrawGlyph(TGlyph glyph, double scale);
 // The glyph's size at a scale: 16 scaled.
 int GlyphSize(double scale);
 // Glyphs are drawn at three sizes: 100% serves 125% too, 150% serves 175%.
-inline double GlyphScale(double k) { return k < 1.5 ? 1.0 : k < 2.0 ? 1.5 : 2.0; }
+inline double GlyphScale(double k) {
+  return k < 1.5 ? 1.0 : k < 2.0 ? 1.5 : 2.0;
+}
 // Decorations that need no exact size come in two: 100% and 200%.
-inline double DecorScale(double k) { return k < 1.5 ? 1.0 : 2.0; }
+inline double DecorScale(double k) {
+  return k < 1.5 ? 1.0 : 2.0;
+}
 
 class TBuilder {
  public:

@@ -11,7 +11,9 @@ const TZRKEnumInfo DpiValueEnum{"TZRKDpiValue", kDpiNames};
 const TZRKEnumInfo BooleanEnum{"Boolean", kBoolNames};
 
 namespace {
-char LowerAscii(char16_t c) { return static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c); }
+char LowerAscii(char16_t c) {
+  return static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+}
 }  // namespace
 
 void TZRKClassInfo::Build() const {
@@ -20,7 +22,8 @@ void TZRKClassInfo::Build() const {
   FByName = std::make_unique<std::unordered_map<std::string, const TZRKPropInfo*>>();
   for (const TZRKPropInfo* p : FAll) {
     std::string key;
-    for (const char* c = p->Name; *c; ++c) key.push_back(LowerAscii(static_cast<unsigned char>(*c)));
+    for (const char* c = p->Name; *c; ++c)
+      key.push_back(LowerAscii(static_cast<unsigned char>(*c)));
     FByName->emplace(std::move(key), p);
   }
 }
