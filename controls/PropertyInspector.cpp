@@ -46,7 +46,7 @@ class TKwPropertyInspector::Model : public QAbstractItemModel {
     if (row < 0 || column < 0 || column > 1) return {};
     if (ItemsMode())
       return !parent.isValid() && row < ItemCount() ? createIndex(row, column, quintptr(0))
-                                                   : QModelIndex();
+                                                    : QModelIndex();
     if (!parent.isValid())
       return row < static_cast<int>(FContent.size()) ? createIndex(row, column, quintptr(0))
                                                      : QModelIndex();
@@ -148,8 +148,8 @@ class TKwPropertyInspector::Delegate : public QStyledItemDelegate {
     if (text == index.data(Qt::EditRole).toString()) return;
     // Reported after the editor has closed, outside the view's own handling.
     const int row = index.row();
-    QMetaObject::invokeMethod(FOwner, [owner = FOwner, row, text] { owner->EditItem(row, text); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        FOwner, [owner = FOwner, row, text] { owner->EditItem(row, text); }, Qt::QueuedConnection);
   }
 
  private:
@@ -169,6 +169,11 @@ TKwPropertyInspector::TKwPropertyInspector(QWidget* parent)
   header()->setStretchLastSection(true);
   header()->setSectionsMovable(false);
   header()->resizeSection(0, 110);
+  // The model stays for the inspector's life, and so does its selection model.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex&, const QModelIndex&) {
+            if (FModel->ItemsMode()) emit ActiveItemChanged(ActiveItem());
+          });
 }
 
 TKwPropertyInspector::~TKwPropertyInspector() = default;
@@ -215,9 +220,6 @@ void TKwPropertyInspector::SetItems(std::vector<std::unique_ptr<TKwPropertyItem>
   if (names > 0)
     header()->resizeSection(
         0, std::min(names + 3 * metrics.averageCharWidth(), std::max(60, viewport()->width() / 2)));
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex&, const QModelIndex&) { emit ActiveItemChanged(ActiveItem()); },
-          Qt::UniqueConnection);
 }
 
 int TKwPropertyInspector::ItemCount() const {

@@ -15,6 +15,60 @@ namespace {
 // docks only into its own site and that site's floating sites.
 constexpr int kPreviewTag = 1;
 
+// The editor's own arrangement: a left column of 315 pixels (a third of the
+// width) with Structure, Properties, Details and the hidden Debug Log stacked,
+// and the document area with the Designer above the Preview.
+const char* const kEditorLayout = R"(<?xml version="1.0" encoding="utf-8"?>
+<sitelist>
+  <site id="SELF_SITE">
+    <zone kind="HORZ">
+      <zone kind="VERT" size="315" dsize="0.3326">
+        <zone kind="PANEL" id="dpStructure" visible="1" size="148" dsize="0.2467"/>
+        <zone kind="PANEL" id="dpProperties" visible="1" size="179" dsize="0.2983"/>
+        <zone kind="PANEL" id="dpDetails" visible="1" size="177" dsize="0.295"/>
+        <zone kind="PANEL" id="dpLog" visible="0" size="96" dsize="0.16"/>
+      </zone>
+      <zone kind="VERT" size="632" dsize="0.6674" isspace="1">
+        <zone kind="TABS" activetab="0" size="235" dsize="0.3754">
+          <zone kind="PANEL" id="dpDesigner" visible="1"/>
+        </zone>
+        <zone kind="TABS" activetab="0" size="391" dsize="0.6246">
+          <zone kind="PANEL" id="dpPreview" visible="1"/>
+        </zone>
+      </zone>
+    </zone>
+  </site>
+</sitelist>)";
+
+// The preview's arrangement, made to show most elements: splitters of both
+// directions, a caption with its buttons, tool and document tab strips, and a
+// pin area with tabs at the right.
+const char* const kPreviewLayout = R"(<?xml version="1.0" encoding="utf-8"?>
+<sitelist>
+  <site id="SELF_SITE">
+    <zone kind="VERT">
+      <zone kind="HORZ" size="400" dsize="0.66">
+        <zone kind="VERT" size="438" dsize="0.73">
+          <zone kind="PANEL" id="dpPreview3" visible="1" size="180" dsize="0.45"/>
+          <zone kind="TABS" activetab="0" size="220" dsize="0.55">
+            <zone kind="PANEL" id="dpPreview2" visible="1"/>
+            <zone kind="PANEL" id="dpPreview1" visible="1"/>
+          </zone>
+        </zone>
+        <zone kind="TABS" activetab="0" size="162" dsize="0.27" isspace="1">
+          <zone kind="PANEL" id="dpPreview5" visible="1"/>
+          <zone kind="PANEL" id="dpPreview4" visible="1"/>
+        </zone>
+        <zone kind="TABS" autohide="1" activetab="0" size="268">
+          <zone kind="PANEL" id="dpPreview8" visible="1" hiddenwidth="268" hiddenheight="529"/>
+          <zone kind="PANEL" id="dpPreview7" visible="1" hiddenwidth="274" hiddenheight="529"/>
+        </zone>
+      </zone>
+      <zone kind="PANEL" id="dpPreview6" visible="1" size="206" dsize="0.34"/>
+    </zone>
+  </site>
+</sitelist>)";
+
 void HookDrag(TZRKDockPanel* p, const TSiteContent& c) {
   p->OnStartDrag = [c](TZRKDockPanel* dp) { c.DragStarted(dp->Tag() == kPreviewTag); };
   p->OnEndDrag = [c](TZRKDockPanel*, bool) { c.DragEnded(); };
@@ -35,10 +89,10 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
     HookDrag(p, c);
     return p;
   };
-  auto* dpStructure = panel("dpStructure", "Structure", c.Structure);
-  auto* dpProperties = panel("dpProperties", "Properties", c.Properties);
-  auto* dpDetails = panel("dpDetails", "Details", c.Details);
-  auto* dpLog = panel("dpLog", "Debug Log", c.Log);
+  panel("dpStructure", "Structure", c.Structure);
+  panel("dpProperties", "Properties", c.Properties);
+  panel("dpDetails", "Details", c.Details);
+  panel("dpLog", "Debug Log", c.Log);
   auto* dpDesigner = panel("dpDesigner", "Designer", c.Designer);
   dpDesigner->SetKind(TZRKPanelKind::pkDocument);
   s.PreviewManager = new TZRKDockManager(form);
@@ -46,14 +100,8 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
   s.PreviewSite->setObjectName("PreviewSite");
   auto* dpPreview = panel("dpPreview", "Preview", s.PreviewSite);
   dpPreview->SetKind(TZRKPanelKind::pkDocument);
-  s.Site->DockPanel(dpDesigner, nullptr, TZRKDockAlign::daClient);
-  s.Site->SetSpaceZone(s.Site->ZoneOf(dpDesigner));
-  s.Site->DockPanel(dpPreview, s.Site->ZoneOf(dpDesigner), TZRKDockAlign::daBottom);
-  s.Site->DockPanel(dpStructure, nullptr, TZRKDockAlign::daLeft);
-  s.Site->DockPanel(dpProperties, s.Site->ZoneOf(dpStructure), TZRKDockAlign::daBottom);
-  s.Site->DockPanel(dpDetails, s.Site->ZoneOf(dpProperties), TZRKDockAlign::daBottom);
-  s.Site->DockPanel(dpLog, s.Site->ZoneOf(dpDetails), TZRKDockAlign::daBottom);
-  dpLog->ClosePanel();
+  s.Site->SetDesignLayout(kEditorLayout);
+  s.Site->ApplyDesignLayout();
   s.Site->OnCanDock = [](TZRKDockSite*, TZRKDockPanel* p) { return p->Tag() != kPreviewTag; };
   TZRKDockManager* editor = s.Manager;
   TZRKDockManager* preview = s.PreviewManager;
@@ -75,7 +123,9 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
   s.PreviewManager->OnGetSiteDpi = [c](TZRKDockManager*, TZRKDockSite*, int& dpi) {
     dpi = c.PreviewPixelsPerInch();
   };
-  s.PreviewSite->OnCanDock = [](TZRKDockSite*, TZRKDockPanel* p) { return p->Tag() == kPreviewTag; };
+  s.PreviewSite->OnCanDock = [](TZRKDockSite*, TZRKDockPanel* p) {
+    return p->Tag() == kPreviewTag;
+  };
 
   TZRKDockPanel* p[9] = {};
   for (int i = 1; i <= 8; ++i) {
@@ -87,17 +137,8 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
     p[i]->SetControl(new QWidget);
     HookDrag(p[i], c);
   }
-  TZRKDockSite* ps = s.PreviewSite;
-  ps->DockPanel(p[5], nullptr, TZRKDockAlign::daClient);
-  ps->SetSpaceZone(ps->ZoneOf(p[5]));
-  ps->DockPanel(p[4], ps->ZoneOf(p[5]), TZRKDockAlign::daClient);
-  ps->DockPanel(p[3], ps->ZoneOf(p[5]), TZRKDockAlign::daLeft);
-  ps->DockPanel(p[2], ps->ZoneOf(p[3]), TZRKDockAlign::daBottom);
-  ps->DockPanel(p[1], ps->ZoneOf(p[2]), TZRKDockAlign::daClient);
-  ps->DockPanel(p[8], nullptr, TZRKDockAlign::daRight);
-  ps->DockPanel(p[7], ps->ZoneOf(p[8]), TZRKDockAlign::daClient);
-  ps->SetAutoHide(p[8], true);
-  ps->DockPanel(p[6], nullptr, TZRKDockAlign::daBottom);
+  s.PreviewSite->SetDesignLayout(kPreviewLayout);
+  s.PreviewSite->ApplyDesignLayout();
   return s;
 }
 

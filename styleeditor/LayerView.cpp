@@ -39,8 +39,8 @@ QImage LayerPreview(TZRKStateLayer* layer, QSize size) {
     TZRKRasterCanvas canvas(buf);
     layer->State().DrawLayer(dv100, canvas, layer, {0, 0, size.width(), size.height()});
   }
-  QImage img(reinterpret_cast<const uchar*>(buf.Data()), buf.Width(), buf.Height(),
-             buf.Width() * 4, QImage::Format_ARGB32_Premultiplied);
+  QImage img(reinterpret_cast<const uchar*>(buf.Data()), buf.Width(), buf.Height(), buf.Width() * 4,
+             QImage::Format_ARGB32_Premultiplied);
   return img.copy();
 }
 
@@ -65,15 +65,15 @@ class TLayerView::Delegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
     return QSize(100, kItemHeight);
   }
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     const QRect r = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     p->fillRect(r, selected ? QColor(0xCC, 0xCE, 0xDB) : FView->palette().color(QPalette::Base));
     TZRKStateLayer* layer = FView->Layer(index.data(Qt::UserRole).toInt());
     if (!layer) return;
     const QString icon = IconNameOf(layer);
-    if (!icon.isEmpty())
-      ArtIcon(icon).paint(p, QRect(r.left() + 6, r.center().y() - 8, 16, 16));
+    if (!icon.isEmpty()) ArtIcon(icon).paint(p, QRect(r.left() + 6, r.center().y() - 8, 16, 16));
     const QString text = QString::fromStdU16String(
         LayerItemText(*layer, LayerInfo(*layer, FView->FCtx.Options->ColorFormat())));
     const QRect tr(r.left() + 28, r.top() + 4, r.width() - 28 - 52, r.height() - 8);
@@ -263,7 +263,8 @@ void TLayerView::MarginsDialog() {
   QString prompt = "Specify layer margins";
   for (;;) {
     bool ok = false;
-    text = QInputDialog::getText(FCtx.Window, "Layer margins", prompt, QLineEdit::Normal, text, &ok);
+    text =
+        QInputDialog::getText(FCtx.Window, "Layer margins", prompt, QLineEdit::Normal, text, &ok);
     if (!ok) return;
     l = Layer(id);
     if (!l) return;
@@ -300,10 +301,19 @@ void TLayerView::DblClick(TZRKStateLayer* layer) {
     const int id = cl->Id();
     auto get = [state, id] { return dynamic_cast<TZRKColorLayer*>(state->LayerById(id)); };
     TColorDialog dlg(FCtx, FCtx.Window);
-    dlg.Execute([get]() -> TZRKColor* { auto* l = get(); return l ? &l->Color() : nullptr; },
-                {[get] { auto* l = get(); return l ? l->Alpha() : uint8_t{255}; },
-                 [get](uint8_t a) { if (auto* l = get()) l->SetAlpha(a); }},
-                true, true);
+    dlg.Execute(
+        [get]() -> TZRKColor* {
+          auto* l = get();
+          return l ? &l->Color() : nullptr;
+        },
+        {[get] {
+           auto* l = get();
+           return l ? l->Alpha() : uint8_t{255};
+         },
+         [get](uint8_t a) {
+           if (auto* l = get()) l->SetAlpha(a);
+         }},
+        true, true);
   } else if (auto* rl = dynamic_cast<TZRKRegionLayerBase*>(layer)) {
     if (dynamic_cast<TRegionTool*>(FCtx.Designer->Tool()) && !rl->Region().IsEmpty()) {
       const TZRKStyleRect& r = rl->Region().Rect();
@@ -342,11 +352,13 @@ void TLayerView::dropEvent(QDropEvent* e) {
   e->setDropAction(Qt::IgnoreAction);
   e->accept();
   if (e->source() != this) return;
-  const QPoint p = e->position().toPoint();
+  DropAt(currentRow(), e->position().toPoint());
+}
+
+void TLayerView::DropAt(int from, QPoint p) {
   QListWidgetItem* target = itemAt(p);
-  const int from = currentRow();
-  int t = target ? row(target) : count() - 1;
-  bool upper = target ? p.y() < visualItemRect(target).center().y() : false;
+  const int t = target ? row(target) : count() - 1;
+  const bool upper = target ? p.y() < visualItemRect(target).center().y() : false;
   DropItem(from, t, upper);
 }
 
@@ -365,8 +377,10 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
   const QMimeData* md = cb->mimeData();
   switch (op) {
     case coCanCut:
-    case coCanCopy: return HasSelected();
-    case coCanPaste: return md && (md->hasFormat(kLayersMime) || md->hasText());
+    case coCanCopy:
+      return HasSelected();
+    case coCanPaste:
+      return md && (md->hasFormat(kLayersMime) || md->hasText());
     case coCopy:
     case coCut: {
       if (!HasSelected()) return false;
@@ -376,7 +390,8 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
                                             static_cast<qsizetype>(doc.size())));
       if (FSelection.size() == 1)
         if (auto* c = dynamic_cast<TZRKColorLayer*>(Layer(FSelection.front())))
-          data->setText(QString::fromStdU16String(c->Color().GetAsString(FCtx.Options->ColorFormat())));
+          data->setText(
+              QString::fromStdU16String(c->Color().GetAsString(FCtx.Options->ColorFormat())));
       cb->setMimeData(data);
       if (op == coCut) DeleteSelected();
       return true;
@@ -391,7 +406,8 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
         } else if (md->hasText()) {
           auto* l = FState.Add<TZRKColorLayer>();
           try {
-            l->Color().SetAsString(FCtx.Options->ColorFormat(), md->text().trimmed().toStdU16String());
+            l->Color().SetAsString(FCtx.Options->ColorFormat(),
+                                   md->text().trimmed().toStdU16String());
           } catch (const std::exception& e) {
             FCtx.Doc->MarkModified();
             FCtx.ShowError(QString::fromUtf8(e.what()));

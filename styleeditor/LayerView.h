@@ -39,6 +39,9 @@ class TLayerView : public QListWidget {
   // Moves the item at list index from onto the item at target (upper half
   // or not), as a drop does.
   void DropItem(int from, int target, bool upperHalf);
+  // Drops the item at list index from at a point of the viewport: on the
+  // upper or lower half of the item there, or below the last one.
+  void DropAt(int from, QPoint p);
   // The serial of the designer tool the view attached (0 for none).
   int ToolSerial() const { return FToolSerial; }
 
