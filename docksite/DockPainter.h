@@ -25,11 +25,12 @@
 
 class QPainter;
 
-enum class TZRKPanelBtnKind { pbMenu, pbPin, pbMaximize, pbClose };
-// The buttons of a tab strip: a tab's close box, and at the strip's end the
-// scroll buttons and the list of every tab.
-enum class TZRKTabBtnKind { tbClose, tbLeft, tbRight, tbMenu };
-enum class TZRKHotSpotKind { hsLeft, hsTop, hsRight, hsBottom, hsCenter };
+// The kinds of caption buttons (TZRKPanelBtnKind), tab-strip buttons
+// (TZRKTabBtnKind: a tab's close box, and at the strip's end the scroll
+// buttons and the list of every tab) and hot spots (TZRKHotSpotKind) are the
+// ones a docking style's elements answer for.
+#include "dockstyles/core/ElemKinds.h"
+
 // The sides of a site, for pin areas.
 enum class TZRKSide { sdLeft, sdTop, sdRight, sdBottom };
 
@@ -102,6 +103,12 @@ class TZRKDockPainter {
                         int dpi) const = 0;
   virtual void PaintTabButton(QPainter& p, const QRect& r, TZRKTabBtnKind kind, bool document,
                               const TZRKTabButtonState& state, int dpi) const = 0;
+  // The gap between two neighbouring tabs of a strip (TabSpacing wide);
+  // nothing by default.
+  virtual void PaintTabSpacer(QPainter& p, const QRect& r, bool document, bool active,
+                              int dpi) const {
+    (void)p, (void)r, (void)document, (void)active, (void)dpi;
+  }
   virtual void PaintSplitter(QPainter& p, const QRect& r, bool vertical, bool hot,
                              int dpi) const = 0;
   virtual void PaintPinArea(QPainter& p, const QRect& r, TZRKSide side, int dpi) const = 0;

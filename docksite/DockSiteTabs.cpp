@@ -116,6 +116,14 @@ void TZRKDockSite::PaintStrips(QPainter& p, int dpi) const {
                FHot.Sub == sub;
       st.HasClose = !tab.Close.isEmpty();
       painter.PaintTab(p, tab.Rect, FirstPanel(tab.Page)->Caption(), st, dpi);
+      if (t + 1 < s.Tabs.size()) {
+        const QRect& next = s.Tabs[t + 1].Rect;
+        if (next.left() > tab.Rect.right() + 1)
+          painter.PaintTabSpacer(p,
+                                 QRect(tab.Rect.right() + 1, tab.Rect.top(),
+                                       next.left() - tab.Rect.right() - 1, tab.Rect.height()),
+                                 s.Document, groupActive, dpi);
+      }
       if (tab.Close.isEmpty()) continue;
       TZRKTabButtonState bs;
       bs.AreaActive = groupActive;
