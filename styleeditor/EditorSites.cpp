@@ -6,6 +6,8 @@
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
+#include "dockstyles/DockStyleChoice.h"
+#include "dockstyles/StyleDockPainter.h"
 
 namespace ostro::styleeditor {
 
@@ -120,6 +122,12 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
   s.PreviewManager->OnCreateFloatingSite = choose;
   s.Manager->OnFloatingSiteCreated = rules;
   s.PreviewManager->OnFloatingSiteCreated = rules;
+  ostro::dockstyles::UseDockStyles(s.Manager);
+  s.PreviewPainter = std::make_shared<TZRKStyleDockPainter>(c.PreviewStyle);
+  s.PreviewManager->SetPainter(s.PreviewPainter.get());
+  s.PreviewPainter->OnChanged = [preview, painter = s.PreviewPainter.get()] {
+    preview->SetPainter(painter);
+  };
   s.PreviewManager->OnGetSiteDpi = [c](TZRKDockManager*, TZRKDockSite*, int& dpi) {
     dpi = c.PreviewPixelsPerInch();
   };
@@ -149,6 +157,11 @@ void RefreshSite(TZRKDockSite* site) {
 
 QWidget* SiteWidget(TZRKDockSite* site) {
   return site;
+}
+
+void ReleasePreviewPainter(TEditorSites& sites) {
+  if (sites.PreviewManager) sites.PreviewManager->SetPainter(nullptr);
+  if (sites.PreviewPainter) sites.PreviewPainter->OnChanged = nullptr;
 }
 
 }  // namespace ostro::styleeditor

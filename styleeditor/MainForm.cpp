@@ -66,6 +66,7 @@ TMainForm::~TMainForm() {
   // The trace hook goes before the panel it writes to.
   SetTraceProc(nullptr);
   FLog = nullptr;
+  ReleasePreviewPainter(FSites);
   delete FDetails.data();
   FClipboard.Deactivate(FClipboard.ActiveId());
   FOptions.Save();
@@ -120,11 +121,16 @@ void TMainForm::BuildSites() {
   FLog = new QPlainTextEdit;
   FLog->setObjectName("LogMemo");
   FLog->setReadOnly(true);
-  TSiteContent content{FTree, FInspector, FDetailsParent, FDesigner, FLog,
+  TSiteContent content{FTree,
+                       FInspector,
+                       FDetailsParent,
+                       FDesigner,
+                       FLog,
                        [this](bool preview) { FDoc->SetStateFlag(sDockingPreview, preview); },
                        [this] { FDoc->SetStateFlag(sDockingPreview, false); },
                        [this] { return (FDoc->State() & sDockingPreview) != 0; },
-                       [this] { return DpiPixelsPerInch(FPreviewDpi); }};
+                       [this] { return DpiPixelsPerInch(FPreviewDpi); },
+                       &FDoc->Style()};
   FSites = BuildEditorSites(this, content);
   FPreviewSite = FSites.PreviewSite;
   FPreviewManager = FSites.PreviewManager;
@@ -135,8 +141,8 @@ QAction* TMainForm::Action(const QString& name) const {
 }
 
 void TMainForm::BuildActions() {
-  auto add = [&](const char* name, const QString& caption, const QKeySequence& key, const char* icon,
-                 std::function<void()> f) {
+  auto add = [&](const char* name, const QString& caption, const QKeySequence& key,
+                 const char* icon, std::function<void()> f) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
@@ -155,8 +161,9 @@ void TMainForm::BuildActions() {
   add("actCut", "&Cut", QKeySequence::Cut, "cut", [this] { FClipboard.Cut(); });
   add("actCopy", "C&opy", QKeySequence::Copy, "copy", [this] { FClipboard.Copy(); });
   add("actPaste", "&Paste", QKeySequence::Paste, "paste", [this] { FClipboard.Paste(); });
-  add("actSelectAll", "&Select All", QKeySequence::SelectAll, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->SelectAll(); });
+  add("actSelectAll", "&Select All", QKeySequence::SelectAll, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->SelectAll();
+  });
   add("actOpenBitmapEditor", "&Open Bitmap Editor", {}, nullptr, [this] { OpenBitmapEditor(); });
   add("actReloadBitmap", "&Reload Bitmap", Qt::Key_F5, "reload", [this] { FDoc->ReloadBitmap(); });
   add("actAutoReload", "&Auto Reload", {}, nullptr, [] {})->setCheckable(true);
@@ -167,24 +174,32 @@ void TMainForm::BuildActions() {
     Qt::Key key;
     const char* icon;
     const TZRKLayerClass* cls;
-  } layers[] = {{"actNewColorLayer", "New &Color Layer", Qt::Key_F6, "color-layer", &TZRKColorLayer::Class},
-                {"actNewStretchLayer", "New &Stretch Layer", Qt::Key_F7, "stretch-layer", &TZRKStretchLayer::Class},
-                {"actNewCenterLayer", "New Ce&nter Layer", Qt::Key_F8, "center-layer", &TZRKCenterLayer::Class},
-                {"actNewTileLayer", "New &Tile Layer", Qt::Key_F9, "tile-layer", &TZRKTileLayer::Class}};
+  } layers[] = {
+      {"actNewColorLayer", "New &Color Layer", Qt::Key_F6, "color-layer", &TZRKColorLayer::Class},
+      {"actNewStretchLayer", "New &Stretch Layer", Qt::Key_F7, "stretch-layer",
+       &TZRKStretchLayer::Class},
+      {"actNewCenterLayer", "New Ce&nter Layer", Qt::Key_F8, "center-layer",
+       &TZRKCenterLayer::Class},
+      {"actNewTileLayer", "New &Tile Layer", Qt::Key_F9, "tile-layer", &TZRKTileLayer::Class}};
   for (const NewLayer& l : layers)
     add(l.name, l.caption, l.key, l.icon, [this, lv, cls = l.cls] {
       if (auto* v = (this->*lv)()) v->NewLayer(*cls);
     });
-  add("actLayerDpiDialog", "S&et Dpi...", Qt::CTRL | Qt::Key_D, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->DpiDialog(); });
-  add("actLayerMarginsDialog", "&Margins...", Qt::CTRL | Qt::Key_M, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->MarginsDialog(); });
-  add("actLayerRecolorFrom", "&Recolor From...", {}, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->RecolorDialog(false); });
-  add("actLayerRecolorTo", "Rec&olor To...", Qt::CTRL | Qt::Key_R, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->RecolorDialog(true); });
-  add("actDeleteLayer", "&Delete Layer", {}, nullptr,
-      [this, lv] { if (auto* v = (this->*lv)()) v->DeleteSelected(); });
+  add("actLayerDpiDialog", "S&et Dpi...", Qt::CTRL | Qt::Key_D, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->DpiDialog();
+  });
+  add("actLayerMarginsDialog", "&Margins...", Qt::CTRL | Qt::Key_M, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->MarginsDialog();
+  });
+  add("actLayerRecolorFrom", "&Recolor From...", {}, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->RecolorDialog(false);
+  });
+  add("actLayerRecolorTo", "Rec&olor To...", Qt::CTRL | Qt::Key_R, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->RecolorDialog(true);
+  });
+  add("actDeleteLayer", "&Delete Layer", {}, nullptr, [this, lv] {
+    if (auto* v = (this->*lv)()) v->DeleteSelected();
+  });
   add("actOptions", "&Options", {}, nullptr, [this] {
     if (FOptions.ShowDialog(this)) FInspector->RefreshValues();
   });
@@ -205,7 +220,8 @@ void TMainForm::BuildActions() {
   file->addSeparator();
   file->addAction(FActions["actExit"]);
   QMenu* edit = menuBar()->addMenu("&Edit");
-  for (const char* n : {"actCut", "actCopy", "actPaste", "actSelectAll"}) edit->addAction(FActions[n]);
+  for (const char* n : {"actCut", "actCopy", "actPaste", "actSelectAll"})
+    edit->addAction(FActions[n]);
   QMenu* designer = menuBar()->addMenu("&Designer");
   for (const char* n : {"actOpenBitmapEditor", "actReloadBitmap", "actAutoReload"})
     designer->addAction(FActions[n]);
@@ -227,13 +243,15 @@ void TMainForm::BuildActions() {
   for (const NewLayer& l : layers) tb->addAction(FActions[l.name]);
   tb->addSeparator();
   auto* zoomMenu = new QMenu("&Zoom", this);
-  for (int i = 0; i < 7; ++i) zoomMenu->addAction(FActions[QString("actZoom%1").arg((1 << i) * 100)]);
+  for (int i = 0; i < 7; ++i)
+    zoomMenu->addAction(FActions[QString("actZoom%1").arg((1 << i) * 100)]);
   zoomMenu->addAction(FActions["actZoomFit"]);
   auto* zoomAction = zoomMenu->menuAction();
   zoomAction->setObjectName("actZoom");
   tb->addAction(zoomAction);
   auto* dpiMenu = new QMenu("&Dpi", this);
-  for (int d = 0; d < DpiValueCount; ++d) dpiMenu->addAction(FActions[QString("actDpi%1").arg(100 + 25 * d)]);
+  for (int d = 0; d < DpiValueCount; ++d)
+    dpiMenu->addAction(FActions[QString("actDpi%1").arg(100 + 25 * d)]);
   auto* dpiAction = dpiMenu->menuAction();
   dpiAction->setObjectName("actDpi");
   tb->addAction(dpiAction);
@@ -256,10 +274,12 @@ void TMainForm::BuildActions() {
     for (const NewLayer& l : layers) nl->addAction(FActions[l.name]);
     menu.addAction(FActions["actDeleteLayer"]);
     menu.addSeparator();
-    for (const char* n : {"actLayerDpiDialog", "actLayerMarginsDialog", "actLayerRecolorFrom", "actLayerRecolorTo"})
+    for (const char* n :
+         {"actLayerDpiDialog", "actLayerMarginsDialog", "actLayerRecolorFrom", "actLayerRecolorTo"})
       menu.addAction(FActions[n]);
     menu.addSeparator();
-    for (const char* n : {"actCut", "actCopy", "actPaste", "actSelectAll"}) menu.addAction(FActions[n]);
+    for (const char* n : {"actCut", "actCopy", "actPaste", "actSelectAll"})
+      menu.addAction(FActions[n]);
     UpdateActions();
     menu.exec(FDetailsParent->mapToGlobal(p));
   });
@@ -281,8 +301,8 @@ void TMainForm::UpdateActions() {
   FActions["actCut"]->setEnabled(FClipboard.CanCut());
   FActions["actCopy"]->setEnabled(FClipboard.CanCopy());
   FActions["actPaste"]->setEnabled(FClipboard.CanPaste());
-  for (const char* n : {"actSelectAll", "actNewColorLayer", "actNewStretchLayer", "actNewCenterLayer",
-                        "actNewTileLayer"})
+  for (const char* n : {"actSelectAll", "actNewColorLayer", "actNewStretchLayer",
+                        "actNewCenterLayer", "actNewTileLayer"})
     FActions[n]->setEnabled(v != nullptr);
   FActions["actLayerDpiDialog"]->setEnabled(v && v->HasSelected());
   FActions["actDeleteLayer"]->setEnabled(v && v->HasSelected());
@@ -345,7 +365,6 @@ void TMainForm::RebuildDetails() {
 void TMainForm::Refresh() {
   setWindowTitle(QString::fromStdU16String(FDoc->Caption(kCaptionBase.toStdU16String())));
   FInspector->RefreshValues();
-  RefreshSite(FPreviewSite);
 }
 
 void TMainForm::OpenBitmapEditor() {
@@ -365,16 +384,20 @@ void TMainForm::OpenBitmapEditor() {
 
 TAnswer TMainForm::AskSave(const std::u16string& name) {
   if (AskSaveHook) return AskSaveHook();
-  const auto r = QMessageBox::question(
-      this, QApplication::applicationDisplayName(),
-      QString("Save changes in \"%1\"?").arg(QString::fromStdU16String(name)),
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  return r == QMessageBox::Yes ? TAnswer::Yes : r == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
+  const auto r =
+      QMessageBox::question(this, QApplication::applicationDisplayName(),
+                            QString("Save changes in \"%1\"?").arg(QString::fromStdU16String(name)),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  return r == QMessageBox::Yes  ? TAnswer::Yes
+         : r == QMessageBox::No ? TAnswer::No
+                                : TAnswer::Cancel;
 }
 
-std::optional<std::string> TMainForm::SaveFileName(const std::string& folder, const std::string& name) {
+std::optional<std::string> TMainForm::SaveFileName(const std::string& folder,
+                                                   const std::string& name) {
   if (FileNameHook) return FileNameHook(true);
-  QFileDialog dlg(this, "Save As", QString::fromStdString(folder), "Docking styles (*.xml);;All files (*)");
+  QFileDialog dlg(this, "Save As", QString::fromStdString(folder),
+                  "Docking styles (*.xml);;All files (*)");
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setDefaultSuffix("xml");
   dlg.selectFile(QString::fromStdString(name));
@@ -382,9 +405,11 @@ std::optional<std::string> TMainForm::SaveFileName(const std::string& folder, co
   return dlg.selectedFiles().front().toStdString();
 }
 
-std::optional<std::string> TMainForm::OpenFileName(const std::string& folder, const std::string& name) {
+std::optional<std::string> TMainForm::OpenFileName(const std::string& folder,
+                                                   const std::string& name) {
   if (FileNameHook) return FileNameHook(false);
-  QFileDialog dlg(this, "Open", QString::fromStdString(folder), "Docking styles (*.xml);;All files (*)");
+  QFileDialog dlg(this, "Open", QString::fromStdString(folder),
+                  "Docking styles (*.xml);;All files (*)");
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("xml");
   dlg.selectFile(QString::fromStdString(name));
@@ -417,7 +442,8 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 
 bool TMainForm::eventFilter(QObject* o, QEvent* e) {
   if (o == FTree && e->type() == QEvent::KeyPress &&
-      (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
+      (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
     FInspector->setFocus();
     return true;
   }

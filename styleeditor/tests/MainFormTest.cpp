@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "styleeditor/EditorSites.h"
 #include "styleeditor/LayerView.h"
 #include "styleeditor/MainForm.h"
 #include "styleeditor/NewStyleDialog.h"
@@ -435,6 +436,37 @@ TEST_F(WindowTest, DroppingOnAnItemsHalvesReordersTheLayers) {
   v->DropAt(0, bottom.center() + QPoint(0, bottom.height() / 4));
   EXPECT_EQ(st.First()->Id(), bottomId);
   EXPECT_TRUE(W->Document().IsModified());
+}
+
+TEST_F(WindowTest, ThePreviewIsPaintedWithTheEditedStyleAfterEveryEdit) {
+  QWidget* preview = SiteWidget(W->PreviewSite());
+  auto redPixels = [&] {
+    QImage img(preview->size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    preview->render(&img);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    return n;
+  };
+  const int before = redPixels();
+  // A red colour layer drawn last in every state of the panels' captions.
+  W->SelectElements({"Panel"});
+  int states = 0;
+  for (int r = 0; r < W->Inspector()->ItemCount(); ++r) {
+    W->Inspector()->SetActiveRow(r);
+    TLayerView* v = W->LayerViewFrame();
+    if (!v) continue;
+    ++states;
+    v->NewLayer(TZRKColorLayer::Class);
+    auto* red = dynamic_cast<TZRKColorLayer*>(v->ElemState().Last());
+    ASSERT_TRUE(red);
+    red->Color().SetAsString(XmlColorFormat, u"$000000FF");
+  }
+  ASSERT_GT(states, 0);
+  W->Document().MarkModified();
+  const int after = redPixels();
+  EXPECT_GT(after, before + preview->width() * 4) << before << " -> " << after;
 }
 
 TEST(NewStyleDialog, ListsTheBuiltInStylesWithTheDefaultChosen) {
