@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -343,8 +344,16 @@ void TMainForm::RebuildTree() {
 
 void TMainForm::SelectElements(const QStringList& names) {
   FTree->clearSelection();
+  bool first = true;
   for (int i = 0; i < FTree->topLevelItemCount(); ++i)
-    if (names.contains(FTree->topLevelItem(i)->text(0))) FTree->topLevelItem(i)->setSelected(true);
+    if (QTreeWidgetItem* it = FTree->topLevelItem(i); names.contains(it->text(0))) {
+      if (first) {
+        FTree->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+        FTree->scrollToItem(it);
+        first = false;
+      }
+      it->setSelected(true);
+    }
 }
 
 void TMainForm::RebuildDetails() {
@@ -393,6 +402,12 @@ TAnswer TMainForm::AskSave(const std::u16string& name) {
                                 : TAnswer::Cancel;
 }
 
+// The file dialogs start in the current file's folder; for an untitled
+// style in the user's home rather than wherever the program was started.
+static QString StartFolder(const std::string& folder) {
+  return folder.empty() ? QDir::homePath() : QString::fromStdString(folder);
+}
+
 std::optional<std::string> TMainForm::SaveFileName(const std::string& folder,
                                                    const std::string& name) {
   if (FileNameHook) return FileNameHook(true);
@@ -400,7 +415,7 @@ std::optional<std::string> TMainForm::SaveFileName(const std::string& folder,
                   "Docking styles (*.xml);;All files (*)");
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setDefaultSuffix("xml");
-  dlg.selectFile(QString::fromStdString(name));
+  if (!name.empty()) dlg.selectFile(QString::fromStdString(name));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();
 }
@@ -412,7 +427,7 @@ std::optional<std::string> TMainForm::OpenFileName(const std::string& folder,
                   "Docking styles (*.xml);;All files (*)");
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("xml");
-  dlg.selectFile(QString::fromStdString(name));
+  if (!name.empty()) dlg.selectFile(QString::fromStdString(name));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();
 }
