@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/Trace.h"
 #include "styleeditor/EditorSites.h"
 #include "styleeditor/LayerView.h"
 #include "styleeditor/MainForm.h"
@@ -467,6 +469,29 @@ TEST_F(WindowTest, ThePreviewIsPaintedWithTheEditedStyleAfterEveryEdit) {
   W->Document().MarkModified();
   const int after = redPixels();
   EXPECT_GT(after, before + preview->width() * 4) << before << " -> " << after;
+}
+
+TEST_F(WindowTest, PreviewDpiScalesTheFontAndTracesIntoTheDebugLog) {
+  QWidget* preview = SiteWidget(W->PreviewSite());
+  struct Case {
+    const char* action;
+    int points;
+    const char* caption;
+  };
+  const Case cases[] = {{"actDpi150", 12, "Dpi = 150%"},
+                        {"actDpi200", 16, "Dpi = 200%"},
+                        {"actDpi100", 8, "Dpi = 100%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const int lines = W->LogMemo()->toPlainText().count("TZRKDockSite.ChangeScale");
+    W->Action(c.action)->trigger();
+    EXPECT_EQ(preview->font().pointSize(), c.points);
+    EXPECT_EQ(W->Action("actDpi")->text(), c.caption);
+    EXPECT_EQ(W->LogMemo()->toPlainText().count("TZRKDockSite.ChangeScale"), lines + 1);
+  }
+  // The hook goes with the window: tracing afterwards reaches nothing.
+  W.reset();
+  ostro::Trace(u"after the window");
 }
 
 TEST(NewStyleDialog, ListsTheBuiltInStylesWithTheDefaultChosen) {
