@@ -411,8 +411,7 @@ static QString StartFolder(const std::string& folder) {
 std::optional<std::string> TMainForm::SaveFileName(const std::string& folder,
                                                    const std::string& name) {
   if (FileNameHook) return FileNameHook(true);
-  QFileDialog dlg(this, "Save As", QString::fromStdString(folder),
-                  "Docking styles (*.xml);;All files (*)");
+  QFileDialog dlg(this, "Save As", StartFolder(folder), "Docking styles (*.xml);;All files (*)");
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setDefaultSuffix("xml");
   if (!name.empty()) dlg.selectFile(QString::fromStdString(name));
@@ -423,8 +422,7 @@ std::optional<std::string> TMainForm::SaveFileName(const std::string& folder,
 std::optional<std::string> TMainForm::OpenFileName(const std::string& folder,
                                                    const std::string& name) {
   if (FileNameHook) return FileNameHook(false);
-  QFileDialog dlg(this, "Open", QString::fromStdString(folder),
-                  "Docking styles (*.xml);;All files (*)");
+  QFileDialog dlg(this, "Open", StartFolder(folder), "Docking styles (*.xml);;All files (*)");
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("xml");
   if (!name.empty()) dlg.selectFile(QString::fromStdString(name));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -492,6 +493,30 @@ TEST_F(WindowTest, PreviewDpiScalesTheFontAndTracesIntoTheDebugLog) {
   // The hook goes with the window: tracing afterwards reaches nothing.
   W.reset();
   ostro::Trace(u"after the window");
+}
+
+TEST_F(WindowTest, FileDialogsStartInTheFilesFolderOrTheHomeFolder) {
+  QString folder;
+  const auto look = [&](QWidget* m) {
+    auto* dlg = qobject_cast<QFileDialog*>(m);
+    ASSERT_TRUE(dlg);
+    folder = dlg->directory().absolutePath();
+    dlg->reject();
+  };
+  Modal.Next(look);
+  W->Action("actOpen")->trigger();
+  WaitAnswered();
+  EXPECT_EQ(folder, QDir::homePath());
+
+  const fs::path sub = TempDir() / "styles";
+  fs::create_directories(sub);
+  W->FileNameHook = [&](bool) -> std::optional<std::string> { return (sub / "a.xml").string(); };
+  W->Action("ActSave")->trigger();
+  W->FileNameHook = nullptr;
+  Modal.Next(look);
+  W->Action("actSaveAs")->trigger();
+  WaitAnswered();
+  EXPECT_EQ(folder, QString::fromStdString(sub.string()));
 }
 
 TEST(NewStyleDialog, ListsTheBuiltInStylesWithTheDefaultChosen) {
