@@ -1,5 +1,7 @@
 #include "controls/PropertyInspector.h"
 
+#include <QStyleOptionButton>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
@@ -131,6 +133,14 @@ class TKwPropertyInspector::Delegate : public QStyledItemDelegate {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     return edit;
+  }
+  // A row with a dialog keeps its "..." button beside the editor.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    QRect r = option.rect;
+    if (TKwPropertyItem* item = FOwner->Item(index.row()); item && item->HasDialog())
+      r.setRight(r.right() - std::min(r.height() + 4, r.width() / 2));
+    editor->setGeometry(r);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     const QString value = index.data(Qt::EditRole).toString();
@@ -322,9 +332,45 @@ void TKwPropertyInspector::drawRow(QPainter* painter, const QStyleOptionViewItem
                       shade);
   }
   QTreeView::drawRow(painter, option, index);
+  if (FModel->ItemsMode() && index.row() == currentIndex().row() && !index.parent().isValid()) {
+    const QRect button = DialogButtonRect();
+    if (!button.isEmpty()) {
+      QStyleOptionButton b;
+      b.initFrom(this);
+      b.rect = button;
+      b.text = QStringLiteral("...");
+      b.state |= QStyle::State_Raised;
+      style()->drawControl(QStyle::CE_PushButton, &b, painter, this);
+    }
+  }
+}
+
+QRect TKwPropertyInspector::DialogButtonRect() const {
+  if (!FModel->ItemsMode()) return {};
+  const QModelIndex current = currentIndex();
+  TKwPropertyItem* item = current.isValid() ? FModel->Item(current.row()) : nullptr;
+  if (!item || !item->HasDialog()) return {};
+  const QRect cell = visualRect(FModel->index(current.row(), 1, {}));
+  if (cell.isEmpty()) return {};
+  const int w = std::min(cell.height() + 4, cell.width());
+  return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void TKwPropertyInspector::mousePressEvent(QMouseEvent* event) {
+  const QRect button = DialogButtonRect();
+  if (event->button() == Qt::LeftButton && button.contains(event->position().toPoint())) {
+    ItemDialog(currentIndex().row());
+    return;
+  }
+  QTreeView::mousePressEvent(event);
 }
 
 void TKwPropertyInspector::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::ControlModifier) && !DialogButtonRect().isEmpty()) {
+    ItemDialog(currentIndex().row());
+    return;
+  }
   if (event->matches(QKeySequence::Copy)) {
     QStringList lines;
     for (const QModelIndex& index : selectionModel()->selectedRows(0)) {

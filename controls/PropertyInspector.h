@@ -80,6 +80,10 @@ class TKwPropertyInspector : public QTreeView {
   // the item turned it down (the error is reported through OnError).
   bool EditItem(int row, const QString& text);
   bool ItemDialog(int row);
+  // The "..." button shown at the right end of the active row's value when
+  // its item has a dialog (Ctrl+Enter opens the dialog too); empty when
+  // there is none.
+  QRect DialogButtonRect() const;
 
   std::function<void(const QString& message)> OnError;
 
@@ -97,6 +101,7 @@ class TKwPropertyInspector : public QTreeView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   class Model;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "controls/PropertyInspector.h"
 
@@ -70,6 +71,50 @@ TEST(PropertyInspectorItems, EditsRefusalsAndTheActiveRowAreReported) {
   EXPECT_EQ(edited.count(), 1);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains("Invalid value syntax"));
+}
+
+class DialogItem : public NumberItem {
+ public:
+  using NumberItem::NumberItem;
+  bool HasDialog() const override { return true; }
+  bool ExecuteDialog(QWidget*) override {
+    ++Opened;
+    SetValue("7");
+    return true;
+  }
+  int Opened = 0;
+};
+
+TEST(PropertyInspectorItems, TheActiveRowsDialogOpensFromItsButtonAndCtrlEnter) {
+  EnsureApplication();
+  int a = 1, b = 2;
+  TKwPropertyInspector inspector;
+  inspector.resize(300, 200);
+  inspector.show();
+  std::vector<std::unique_ptr<TKwPropertyItem>> items;
+  items.push_back(std::make_unique<NumberItem>("Plain", a));
+  auto dialog = std::make_unique<DialogItem>("Colour", b);
+  DialogItem* d = dialog.get();
+  items.push_back(std::move(dialog));
+  inspector.SetItems(std::move(items));
+  QSignalSpy edited(&inspector, &TKwPropertyInspector::ItemEdited);
+
+  inspector.SetActiveRow(0);
+  EXPECT_TRUE(inspector.DialogButtonRect().isEmpty());  // no dialog, no button
+  inspector.SetActiveRow(1);
+  const QRect button = inspector.DialogButtonRect();
+  ASSERT_FALSE(button.isEmpty());
+  EXPECT_TRUE(inspector.visualRect(inspector.model()->index(1, 1)).contains(button));
+  // A click beside the button only selects; on it, the dialog opens.
+  QTest::mouseClick(inspector.viewport(), Qt::LeftButton, {},
+                    inspector.visualRect(inspector.model()->index(1, 0)).center());
+  EXPECT_EQ(d->Opened, 0);
+  QTest::mouseClick(inspector.viewport(), Qt::LeftButton, {}, button.center());
+  EXPECT_EQ(d->Opened, 1);
+  EXPECT_EQ(b, 7);
+  EXPECT_EQ(edited.count(), 1);
+  QTest::keyClick(&inspector, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(d->Opened, 2);
 }
 
 }  // namespace
