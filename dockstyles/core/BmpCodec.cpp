@@ -125,9 +125,9 @@ TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
   }
 
   const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+  // A bitmap without columns needs no pixel data at all, whatever its height.
   if (dataOffset > size ||
-      (size - dataOffset) / (stride ? stride : 1) < static_cast<uint64_t>(height) ||
-      stride * height > size - dataOffset)
+      (stride != 0 && (size - dataOffset) / stride < static_cast<uint64_t>(height)))
     Invalid("truncated");
 
   TZRKBitmap bmp;

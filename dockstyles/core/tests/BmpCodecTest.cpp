@@ -54,6 +54,19 @@ TEST(BmpCodec, StraightAlphaRoundTripsThroughTheStylesForm) {
   EXPECT_EQ(WriteBmp(back), file);
 }
 
+// What we write we read back, the empty shapes included: a bitmap without
+// columns has no pixel data, whatever its height, and is no truncated file.
+TEST(BmpCodec, EmptyShapesRoundTrip) {
+  const struct { int32_t Width, Height; } shapes[] = {{0, 0}, {0, 3}, {3, 0}, {1, 1}};
+  for (const auto& s : shapes) {
+    TZRKBitmap bmp;
+    bmp.Resize(s.Width, s.Height);
+    const TZRKBitmap back = ReadBmp(WriteBmp(bmp));
+    EXPECT_EQ(back.Width, s.Width) << s.Width << "x" << s.Height;
+    EXPECT_EQ(back.Height, s.Height) << s.Width << "x" << s.Height;
+  }
+}
+
 TEST(BmpCodec, OtherDepthsReadAsOpaque) {
   // 24 bits, 2 x 2, bottom-up, rows padded to 4 bytes.
   std::vector<uint8_t> f24 = Header(2, 2, 24);
