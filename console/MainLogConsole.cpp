@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QStatusBar>
@@ -22,14 +24,18 @@
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
 #include "console/MiscDataModule.h"
+#include "console/QtText.h"
+#include "console/dialogs/AboutBox.h"
 #include "console/options/ConsoleGlobalOptions.h"
+#include "controls/FormPersistence.h"
+#include "controls/RecentFiles.h"
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
-#include "controls/FormPersistence.h"
-#include "controls/RecentFiles.h"
 #include "foundation/IniFile.h"
 #include "foundation/Utf.h"
+#include "plugins/console/ConsolePluginManager.h"
+#include "plugins/console/ViewerPanel.h"
 #include "reception/WMCopyDataCollector.h"
 #include "views/LogView.h"
 #include "views/MTree.h"
@@ -166,7 +172,8 @@ void TZRKMainLogConsole::RestoreWindowState() {
   TKwFormPersistence persistence(FDataModule.IniStorage(), u"\\MainLogConsole");
   persistence.RestoreWindow(*this);
   FActions->Get("actToggleAutoViews")->setChecked(persistence.ReadBool(u"AutoViews", false));
-  FActions->Get("actIgnoreMessages")->setEnabled(persistence.ReadBool(u"IgnoreMessagesEnabled", true));
+  FActions->Get("actIgnoreMessages")
+      ->setEnabled(persistence.ReadBool(u"IgnoreMessagesEnabled", true));
 }
 
 void TZRKMainLogConsole::SaveWindowState() {
@@ -225,6 +232,9 @@ void TZRKMainLogConsole::FormClose() {
     FErrors->Report(QStringLiteral("Cannot save the layout: ") +
                     TZRKErrorReporter::TextOf(std::current_exception()));
   }
+  // The manager takes its forms back from the container before it goes.
+  UpdateViewer(nullptr);
+  FPluginManager.reset();
 }
 
 // --- Show, close, tray -------------------------------------------------------------
@@ -238,15 +248,51 @@ void TZRKMainLogConsole::showEvent(QShowEvent* event) {
 }
 
 void TZRKMainLogConsole::FormShow() {
-  // The viewer plug-ins are loaded here once their manager exists; until
-  // then the Viewer panel stays empty.
-  FPluginLoaded = false;
+  // The first time only: the viewer modules and the built-in viewers, the
+  // subtype registry, and every plug-in's "Viewer" form in the container.
+  if (!FPluginLoaded) {
+    TZRKConsolePluginManager::Options options;
+    options.ModuleFolders = FSettings.ViewerModuleFolders;
+    FPluginManager = std::make_unique<TZRKConsolePluginManager>(this, std::move(options));
+    contViewers->AttachForms(FPluginManager.get());
+    FPluginLoaded = true;
+    // The focused line of the page shown gets its viewer now.
+    if (TLogTree* frame = CurrentFrame())
+      if (TZRKLogTreeItem* focused = frame->FocusedItem()) UpdateViewer(focused->MessagePtr());
+  }
+}
+
+void TZRKMainLogConsole::AboutModules(std::vector<TZRKAboutModule>& modules,
+                                      std::vector<TZRKSkippedModule>& skipped) const {
+  modules.clear();
+  skipped.clear();
+  if (!FPluginManager) return;
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  for (int i = 0; i < FPluginManager->GetPluginsCount(); ++i) {
+    const TZRKPluginInfo info = FPluginManager->PluginInfo(i);
+    TZRKAboutModule module;
+    // A plug-in has no name of its own: its description names it.
+    module.Name = ostro::console::Q(info.Description);
+    module.FileName =
+        info.BuiltIn || info.FileName.empty() ? program : ostro::console::Q(info.FileName);
+    module.MajorVersion = info.MajorVersion;
+    module.MinorVersion = info.MinorVersion;
+    module.Author = ostro::console::Q(info.Author);
+    module.Description = ostro::console::Q(info.Description);
+    modules.push_back(std::move(module));
+  }
+  for (const TZRKModuleReport& report : FPluginManager->ModuleReports())
+    if (!report.Loaded)
+      skipped.push_back(
+          {QString::fromStdString(report.FileName), QString::fromStdString(report.Reason)});
 }
 
 void TZRKMainLogConsole::closeEvent(QCloseEvent* event) {
   if (IsLoading()) {
-    // The load stops after the message being read; the window closes then.
-    Log().CancelLoading();
+    // The load stops after the message being read (the reader thread is
+    // joined); the window closes then, without showing what was read.
+    if (FReading) FCloseAfterRead = true;
+    CancelOpening();
     FForceClose = FForceClose || !isVisible();
     QTimer::singleShot(0, this, [this, force = FForceClose] {
       if (force)
@@ -287,7 +333,9 @@ bool TZRKMainLogConsole::TrayAvailable() const {
   return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void TZRKMainLogConsole::SetTrayAvailableForTests(int available) { gTrayForTests = available; }
+void TZRKMainLogConsole::SetTrayAvailableForTests(int available) {
+  gTrayForTests = available;
+}
 
 void TZRKMainLogConsole::AppMinimize() {
   if (FGlobalOptions->MinimizeToTray() && TrayAvailable()) HideToTray();
@@ -319,10 +367,12 @@ TZRKLogCollector& TZRKMainLogConsole::Log() const {
 }
 
 bool TZRKMainLogConsole::IsLoading() const {
-  return (FLogCollector || FLocalCollector) && Log().IsLoading();
+  return FReading || ((FLogCollector || FLocalCollector) && Log().IsLoading());
 }
 
-void TZRKMainLogConsole::Guard(const std::function<void()>& body) { FErrors->Guard(body); }
+void TZRKMainLogConsole::Guard(const std::function<void()>& body) {
+  FErrors->Guard(body);
+}
 
 TZRKDockPanel* TZRKMainLogConsole::Panel(const QString& name) const {
   for (TZRKDockPanel* panel : FSidePanels)

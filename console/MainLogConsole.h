@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "console/core/MethodEntries.h"
 #include "console/core/WatchList.h"
 #include "foundation/Guid.h"
+#include "reception/LogCollector.h"
 
 namespace ostro::platform {
 class SingleInstance;
@@ -48,6 +50,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TKwPropertyInspector;
 class TKwTreeView;
+class TZRKConsolePluginManager;
+class TZRKViewerPanel;
+struct TZRKAboutModule;
+struct TZRKSkippedModule;
 class TLogTree;
 class TMiscDataModule;
 class TZRKCollectorPump;
@@ -104,6 +110,9 @@ class TZRKMainLogConsole : public QMainWindow {
     // Answers whether to keep the messages read before the damage of a log
     // file (unset: the window asks the user).
     std::function<bool(const QString& question)> KeepRecovered;
+    // The folders viewer modules are loaded from at first show (unset: the
+    // console's own; empty: none).
+    std::optional<std::vector<std::string>> ViewerModuleFolders;
   };
 
   TZRKMainLogConsole(TMiscDataModule& dataModule, Settings settings, QWidget* parent = nullptr);
@@ -173,6 +182,15 @@ class TZRKMainLogConsole : public QMainWindow {
   QCheckBox* AnimateBox() const { return FAnimate; }
   TZRKCountersGraph* CountersGraph() const { return elCountersGraph; }
   TKwPropertyInspector* Details() const { return inspDetails; }
+  // The subtype registry and the viewer forms; null until the first show.
+  TZRKConsolePluginManager* PluginManager() const { return FPluginManager.get(); }
+  TZRKViewerPanel* Viewers() const { return contViewers; }
+  // The viewer form the Viewer panel shows, or null.
+  QWidget* ShownViewer() const;
+  // What the about box lists: every plug-in in the manager's order, and every
+  // module file that was skipped with its reason.
+  void AboutModules(std::vector<TZRKAboutModule>& modules,
+                    std::vector<TZRKSkippedModule>& skipped) const;
   const TZRKWatchList& Watches() const { return FWatches; }
   const TZRKCounterList& Counters() const { return FCounters; }
   const TZRKMethodEntryList& MethodEntries() const { return FMethodEntries; }
@@ -237,6 +255,14 @@ class TZRKMainLogConsole : public QMainWindow {
   void Guard(const std::function<void()>& body);
   // A file that could not be read is moved aside and its error shown once.
   bool AskKeepRecovered(const QString& text);
+  // Reads a log file on a worker thread while the event loop turns; throws
+  // what the reading threw.
+  TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName);
+  // Empties the views and the log of live messages that arrived while a
+  // file was read or a question was open, before the log is replaced.
+  void ClearLiveArrivals();
+  // Stops a file being read or accepted (Cancel, closing the window).
+  void CancelOpening();
   void SetAside(const std::string& path, const QString& what, const QString& error);
 
   TMiscDataModule& FDataModule;
@@ -274,6 +300,11 @@ class TZRKMainLogConsole : public QMainWindow {
   std::unordered_map<uint32_t, QTreeWidgetItem*> FProcessItems;
   std::unordered_map<uint64_t, QTreeWidgetItem*> FThreadItems;
   QPointer<QProgressDialog> FProgress;
+  // While a file is read on the worker thread (before its messages are
+  // accepted): its cancel switch, and whether the window closes meanwhile.
+  bool FReading = false;
+  bool FCloseAfterRead = false;
+  TZRKLogCollector::TZRKReadControl* FReadControl = nullptr;
   qint64 FLastProgressPaint = 0;
   QElapsedTimer FProgressClock;
 
@@ -290,7 +321,9 @@ class TZRKMainLogConsole : public QMainWindow {
   TKwTreeView* elxtCallStack = nullptr;
   TKwPropertyInspector* inspDetails = nullptr;
   QTabWidget* pgViews = nullptr;
-  QStackedWidget* contViewers = nullptr;
+  std::unique_ptr<TZRKConsolePluginManager> FPluginManager;
+  QStackedWidget* FViewerStack = nullptr;
+  TZRKViewerPanel* contViewers = nullptr;
   QLabel* FNoViewer = nullptr;
   QComboBox* elcbCounters = nullptr;
   QPushButton* FRefresh = nullptr;

@@ -17,11 +17,13 @@
 #include "console/MiscDataModule.h"
 #include "console/QtText.h"
 #include "console/RowsModel.h"
-#include "console/SubtypeImages.h"
 #include "console/core/LogTreeItem.h"
 #include "controls/PropertyInspector.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/RegionalFormats.h"
+#include "plugins/console/ConsolePluginManager.h"
+#include "plugins/console/ViewerPanel.h"
+#include "plugins/core/BuiltInSubtypes.h"
 #include "reception/LogCollector.h"
 #include "views/LogView.h"
 #include "views/MTree.h"
@@ -113,7 +115,8 @@ void TZRKMainLogConsole::InsertSeparator(TZRKLogMessage& message) {
   TZRKLogMessage* after = selected->MessagePtr();
   for (TLogTree* frame : FLogTreeList.Items()) {
     if (!frame->IsValidMessageHere(*after)) continue;
-    if (TZRKLogTreeItem* item = frame->FindItemByData(after)) frame->InsertSeparator(item, &message);
+    if (TZRKLogTreeItem* item = frame->FindItemByData(after))
+      frame->InsertSeparator(item, &message);
   }
 }
 
@@ -251,7 +254,8 @@ void TZRKMainLogConsole::UpdateMessageDetails(const TZRKLogMessage* message) {
   if (!(path > 0)) path = std::isnan(path) ? path : 0;
   path -= std::floor(path);
   std::vector<TKwPropertyCategory> content;
-  content.push_back({QStringLiteral("Title"), {{Q(message->MessageName()), Q(message->MessageValue())}}});
+  content.push_back(
+      {QStringLiteral("Title"), {{Q(message->MessageName()), Q(message->MessageValue())}}});
   content.push_back({QStringLiteral("Information"),
                      {{QStringLiteral("Computer"), Q(message->ComputerName())},
                       {QStringLiteral("User"), Q(message->UserName())},
@@ -266,12 +270,22 @@ void TZRKMainLogConsole::UpdateMessageDetails(const TZRKLogMessage* message) {
 }
 
 void TZRKMainLogConsole::UpdateViewer(TZRKLogMessage* message) {
-  // The subtype registry of the viewer plug-ins chooses the form here; with
-  // no registered viewer the panel shows that there is none.
-  (void)message;
-  contViewers->setCurrentWidget(FNoViewer);
+  // Viewer 0 of the message's subtype, or the note that there is none. A
+  // viewer that fails says so inside the panel.
+  contViewers->UpdateViewer(message);
+  const bool shows = contViewers->CurrentViewer() || !contViewers->ErrorText().isEmpty();
+  FNoViewer->setText(message ? QStringLiteral("No viewer for this kind of message")
+                             : QStringLiteral("Select a message to see its data here"));
+  FViewerStack->setCurrentWidget(shows ? static_cast<QWidget*>(contViewers) : FNoViewer);
+}
+
+QWidget* TZRKMainLogConsole::ShownViewer() const {
+  return FViewerStack->currentWidget() == contViewers ? contViewers->CurrentViewer() : nullptr;
 }
 
 int TZRKMainLogConsole::GetIconForSubType(const ostro::Guid& subtype) const {
-  return ostro::console::BuiltInSubtypeImage(subtype);
+  // Before the registry exists (the window not shown yet), the built-in
+  // viewers' pictures, which are what the registry answers without modules.
+  if (FPluginManager) return FPluginManager->GetIconForSubType(subtype);
+  return BuiltInSubtypeImageIndex(subtype);
 }

@@ -2,13 +2,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,21 +21,22 @@
 #include <stdexcept>
 
 #include "console/ConsoleActions.h"
-#include "console/dialogs/AboutBox.h"
-#include "console/dialogs/OptionsDialog.h"
 #include "console/CountersGraph.h"
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
+#include "console/QtText.h"
 #include "console/RowsModel.h"
+#include "console/dialogs/AboutBox.h"
+#include "console/dialogs/OptionsDialog.h"
 #include "controls/KwTreeView.h"
 #include "controls/PropertyInspector.h"
 #include "docksite/DockManager.h"
 #include "docksite/DockPanel.h"
 #include "docksite/DockSite.h"
-#include "console/QtText.h"
 #include "logmsg/LogMessage.h"
+#include "plugins/console/ViewerPanel.h"
 #include "reception/LogCollector.h"
 #include "views/LogView.h"
 
@@ -106,9 +107,8 @@ void TZRKMainLogConsole::CreatePanels() {
   eltViews->setHeaderHidden(true);
   eltViews->setContextMenuPolicy(Qt::CustomContextMenu);
   addPanel("pnlViews", "Views", eltViews);
-  connect(eltViews, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    Guard([&] { ViewsItemChosen(item); });
-  });
+  connect(eltViews, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { Guard([&] { ViewsItemChosen(item); }); });
   connect(eltViews, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     // A right click selects the item under the mouse first.
     if (QTreeWidgetItem* item = eltViews->itemAt(pos)) eltViews->setCurrentItem(item);
@@ -123,14 +123,14 @@ void TZRKMainLogConsole::CreatePanels() {
   eltProcesses->setUniformRowHeights(true);
   addPanel("pnlProcesses", "Processes view", eltProcesses);
 
-  FWatchesModel = new TZRKRowsModel(
-      [this] { return static_cast<int>(FWatches.Count()); },
-      [this](int row, int column) {
-        const std::u16string& title = FWatches.At(row).Title;
-        return ostro::console::Q(column == 0 ? TZRKWatchList::NamePart(title)
-                                            : TZRKWatchList::ValuePart(title));
-      },
-      this);
+  FWatchesModel =
+      new TZRKRowsModel([this] { return static_cast<int>(FWatches.Count()); },
+                        [this](int row, int column) {
+                          const std::u16string& title = FWatches.At(row).Title;
+                          return ostro::console::Q(column == 0 ? TZRKWatchList::NamePart(title)
+                                                               : TZRKWatchList::ValuePart(title));
+                        },
+                        this);
   eltWatch = NameValueList(FWatchesModel);
   eltWatch->setObjectName(QStringLiteral("eltWatch"));
   addPanel("pnlWatch", "Watches", eltWatch);
@@ -142,8 +142,8 @@ void TZRKMainLogConsole::CreatePanels() {
             });
           });
 
-  FSelectedWatchesModel = new TZRKRowsModel([] { return 0; }, [](int, int) { return QString(); },
-                                            this);
+  FSelectedWatchesModel =
+      new TZRKRowsModel([] { return 0; }, [](int, int) { return QString(); }, this);
   eltSelectedWatches = NameValueList(FSelectedWatchesModel);
   eltSelectedWatches->setObjectName(QStringLiteral("eltSelectedWatches"));
   addPanel("pnlSelectedWathes", "Selected wathes", eltSelectedWatches);
@@ -170,9 +170,8 @@ void TZRKMainLogConsole::CreatePanels() {
   localLayout->addWidget(cbelCallStack);
   localLayout->addWidget(elxtCallStack, 1);
   addPanel("pnlLocalWatches", "Local watches", local);
-  connect(cbelCallStack, &QComboBox::activated, this, [this](int) {
-    Guard([&] { CallStackChosen(); });
-  });
+  connect(cbelCallStack, &QComboBox::activated, this,
+          [this](int) { Guard([&] { CallStackChosen(); }); });
   connect(elxtCallStack->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             Guard([&] {
@@ -194,15 +193,18 @@ void TZRKMainLogConsole::CreatePanels() {
   pgViews->tabBar()->setElideMode(Qt::ElideRight);
   TZRKDockPanel* central = addPanel("pnlCentral", "Log", pgViews);
   central->SetShowCaption(false);
-  connect(pgViews, &QTabWidget::currentChanged, this, [this](int) { Guard([&] { PageChanged(); }); });
+  connect(pgViews, &QTabWidget::currentChanged, this,
+          [this](int) { Guard([&] { PageChanged(); }); });
 
-  contViewers = new QStackedWidget;
-  contViewers->setObjectName(QStringLiteral("contViewers"));
-  FNoViewer = new QLabel(QStringLiteral("No viewer for the selected message"));
+  // The viewer container, with a note in its place while it shows no form.
+  FViewerStack = new QStackedWidget;
+  FNoViewer = new QLabel(QStringLiteral("Select a message to see its data here"));
   FNoViewer->setAlignment(Qt::AlignCenter);
   FNoViewer->setEnabled(false);
-  contViewers->addWidget(FNoViewer);
-  addPanel("pnlViewer", "Viewer", contViewers);
+  FViewerStack->addWidget(FNoViewer);
+  contViewers = new TZRKViewerPanel;
+  FViewerStack->addWidget(contViewers);
+  addPanel("pnlViewer", "Viewer", FViewerStack);
 
   auto* counters = new QWidget;
   auto* countersLayout = new QVBoxLayout(counters);
@@ -223,7 +225,8 @@ void TZRKMainLogConsole::CreatePanels() {
   elCountersGraph = new TZRKCountersGraph;
   countersLayout->addWidget(elCountersGraph, 1);
   addPanel("pnlCounter", "pnlCounter", counters);
-  connect(elcbCounters, &QComboBox::activated, this, [this](int) { Guard([&] { CounterChosen(); }); });
+  connect(elcbCounters, &QComboBox::activated, this,
+          [this](int) { Guard([&] { CounterChosen(); }); });
   connect(FRefresh, &QPushButton::clicked, this, [this] { Guard([&] { CounterChosen(); }); });
 
   // Pages of views: a log tree panel docked into the central zone becomes a
@@ -319,10 +322,16 @@ void TZRKMainLogConsole::CreateMenus() {
   FLogPopup->addAction(a["actClearView"]);
 
   a.Bind("actExit", this, [this] { close(); });
-  a.Bind("actOptions", this, [this] {
-    Guard([&] { TZRKOptionsDialog::Execute(*FGlobalOptions, this); });
+  a.Bind("actOptions", this,
+         [this] { Guard([&] { TZRKOptionsDialog::Execute(*FGlobalOptions, this); }); });
+  a.Bind("actAbout", this, [this] {
+    Guard([&] {
+      std::vector<TZRKAboutModule> modules;
+      std::vector<TZRKSkippedModule> skipped;
+      AboutModules(modules, skipped);
+      TZRKAboutBox::Execute(std::move(modules), std::move(skipped), this);
+    });
   });
-  a.Bind("actAbout", this, [this] { Guard([&] { TZRKAboutBox::Execute({}, {}, this); }); });
   a.Bind("actClearView", this, [this] { Guard([&] { ClearView(); }); });
   a.Bind("actCopyItem", this, [this] { Guard([&] { CopySelection(); }); });
   a.Bind("actIgnoreMessages", this, [this](bool on) { Log().SetIgnorePackets(on); });
@@ -346,7 +355,8 @@ void TZRKMainLogConsole::ApplyDefaultLayout() {
   int tabs = 0;
   const QFontMetrics metrics(font());
   for (const char* caption : {"Watches", "Selected wathes", "Local watches"})
-    tabs += metrics.horizontalAdvance(QString::fromLatin1(caption)) + 2 * metrics.averageCharWidth() + 8;
+    tabs += metrics.horizontalAdvance(QString::fromLatin1(caption)) +
+            2 * metrics.averageCharWidth() + 8;
   const int left = std::max(210, tabs);
   std::string layout = kDefaultLayout;
   const std::string from = "size=\"210\"", to = "size=\"" + std::to_string(left) + "\"";
@@ -356,7 +366,8 @@ void TZRKMainLogConsole::ApplyDefaultLayout() {
 }
 
 void TZRKMainLogConsole::SyncPanelToggles() {
-  for (auto [action, panel] : FPanelToggles) action->setChecked(panel->PanelVisible() && panel->Site());
+  for (auto [action, panel] : FPanelToggles)
+    action->setChecked(panel->PanelVisible() && panel->Site());
 }
 
 void TZRKMainLogConsole::LoadLayout() {
@@ -393,10 +404,11 @@ void TZRKMainLogConsole::SetAside(const std::string& path, const QString& what,
   for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
     aside = path + ".bad." + std::to_string(n);
   fs::rename(path, aside, ec);
-  QString text = QStringLiteral("The %1 file %2 could not be read: %3\n\n").arg(what,
-                     QString::fromStdString(path), error);
-  text += ec ? QStringLiteral("It could not be moved aside either (%1); the console starts with "
-                              "the default %2 and will replace it on exit.")
+  QString text = QStringLiteral("The %1 file %2 could not be read: %3\n\n")
+                     .arg(what, QString::fromStdString(path), error);
+  text += ec ? QStringLiteral(
+                   "It could not be moved aside either (%1); the console starts with "
+                   "the default %2 and will replace it on exit.")
                    .arg(QString::fromStdString(ec.message()), what)
              : QStringLiteral("It was moved to %1; the console starts with the default %2.")
                    .arg(QString::fromStdString(aside), what);
@@ -412,6 +424,10 @@ void TZRKMainLogConsole::UpdateStatus() {
   FStatus[2]->setText(ostro::console::Q(FFileName));
 }
 
-QAbstractItemModel* TZRKMainLogConsole::WatchesModel() const { return FWatchesModel; }
+QAbstractItemModel* TZRKMainLogConsole::WatchesModel() const {
+  return FWatchesModel;
+}
 
-QAbstractItemModel* TZRKMainLogConsole::LocalWatchesModel() const { return FLocalWatchesModel; }
+QAbstractItemModel* TZRKMainLogConsole::LocalWatchesModel() const {
+  return FLocalWatchesModel;
+}

@@ -116,6 +116,7 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   frame->ReserveTopLevel(1000);
   frame->SetView(view);
   frame->SetImageProvider([this](int index) { return FDataModule.SubtypeImage(index); });
+  frame->SetBookmarkImageProvider([this](int index) { return FDataModule.BookmarkImage(index); });
   connect(frame, &TLogTree::FocusedMessageChanged, this, [this](TZRKLogMessage* message) {
     Guard([&] {
       UpdateMessageDetails(message);
@@ -299,98 +300,6 @@ void TZRKMainLogConsole::ClearView() {
   Log().Clear();
   CloseTemporaryViews();
   UpdateCommandStates();
-}
-
-// --- Log files ---------------------------------------------------------------------------
-
-bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
-  if (IsLoading()) return false;
-  ClearView();
-  // The file name is set only when the whole file is the log: "Save" must
-  // never write a partial log (or an empty one) over the file it came from.
-  FFileName.clear();
-  FProgress =
-      new QProgressDialog(QStringLiteral("Loading log"), QStringLiteral("Cancel"), 0, 1, this);
-  FProgress->setWindowTitle(QStringLiteral("Loading log"));
-  FProgress->setWindowModality(Qt::WindowModal);
-  FProgress->setMinimumDuration(300);
-  FProgress->setAutoClose(false);
-  FProgress->setAutoReset(false);
-  FLastProgressPaint = -1;
-  FProgressClock.start();
-  UpdateCommandStates();
-  // The pages and panels are drawn once the file is in; meanwhile only the
-  // progress repaints.
-  std::vector<QWidget*> frozen{pgViews, eltProcesses, eltWatch, cbelCallStack, elxtCallStack};
-  for (QWidget* w : frozen) w->setUpdatesEnabled(false);
-  struct Thaw {
-    std::vector<QWidget*>& widgets;
-    QPointer<QProgressDialog>& progress;
-    ~Thaw() {
-      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
-      delete progress;
-    }
-  } thaw{frozen, FProgress};
-  bool ok = true;
-  try {
-    TZRKLogCollector::TZRKLoadResult result = Log().LoadFromFile(fileName.toStdString());
-    switch (result.Status) {
-      case TZRKLogCollector::lrLoaded:
-        FFileName = ostro::console::U(fileName);
-        FRecentFiles->Add(fileName);
-        break;
-      case TZRKLogCollector::lrCancelled:
-        // What was read stays; the file itself is sound.
-        FRecentFiles->Add(fileName);
-        break;
-      case TZRKLogCollector::lrDamaged: {
-        ok = false;
-        const QString text =
-            QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
-                .arg(fileName, QString::fromStdString(result.Error))
-                .arg(result.Index);
-        if (!result.Recovered.empty() &&
-            AskKeepRecovered(text +
-                             QStringLiteral("\n\nKeep the %1 messages read before the damage?")
-                                 .arg(result.Recovered.size()))) {
-          // Kept messages are a log of their own (modified, no file name).
-          Log().KeepRecovered(result);
-        } else {
-          FErrors->Report(text);
-        }
-        break;
-      }
-    }
-  } catch (...) {
-    ok = false;
-    FErrors->Report(QStringLiteral("Cannot read %1: %2")
-                        .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
-  }
-  UpdateCommandStates();
-  for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
-  return ok;
-}
-
-bool TZRKMainLogConsole::AskKeepRecovered(const QString& text) {
-  if (FSettings.KeepRecovered) return FSettings.KeepRecovered(text);
-  return QMessageBox::question(this, QStringLiteral("Damaged log file"), text,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
-}
-
-void TZRKMainLogConsole::LoadingProgress(int count, int index) {
-  // Repaint and answer the user about ten times a second, not per message
-  // (and right at the start, so that Cancel is there at once).
-  const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
-  if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
-  FLastProgressPaint = now;
-  if (FProgress) {
-    FProgress->setRange(0, std::max(count, 1));
-    FProgress->setValue(index + 1);
-    FProgress->setLabelText(QStringLiteral("Loading %1 of %2 messages").arg(index).arg(count));
-  }
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
-  if (FProgress && FProgress->wasCanceled()) Log().CancelLoading();
 }
 
 void TZRKMainLogConsole::ScrollTreesAfterLoad() {

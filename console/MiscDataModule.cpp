@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "console/AppIcon.h"
-#include "console/SubtypeImages.h"
 #include "controls/SystemHotKey.h"
 #include "foundation/IniFile.h"
 #include "platform/UserFolders.h"
+#include "plugins/console/IconImages.h"
 
 namespace fs = std::filesystem;
 
@@ -36,22 +36,36 @@ std::string TMiscDataModule::WriteSettings() {
   return error;
 }
 
-QIcon TMiscDataModule::AppIcon() { return ostro::console::ProgramIcon(); }
+QIcon TMiscDataModule::AppIcon() {
+  return ostro::console::ProgramIcon();
+}
 
 QIcon TMiscDataModule::SubtypeImage(int index) const {
-  if (index < 0 || index >= ostro::console::BuiltInImageCount()) return {};
-  if (FSubtypeImages.empty()) FSubtypeImages.resize(ostro::console::BuiltInImageCount());
-  if (FSubtypeImages[index].isNull()) FSubtypeImages[index] = ostro::console::BuiltInImage(index);
+  if (index < 0 || index >= ostro::icons::ImageCount(ostro::icons::TZRKImageList::Subtypes))
+    return {};
+  if (FSubtypeImages.empty())
+    FSubtypeImages.resize(ostro::icons::ImageCount(ostro::icons::TZRKImageList::Subtypes));
+  if (FSubtypeImages[index].isNull()) FSubtypeImages[index] = ZRKSubtypeIcon(index);
   return FSubtypeImages[index];
 }
 
+QIcon TMiscDataModule::BookmarkImage(int index) const {
+  return ZRKImageIcon(ostro::icons::TZRKImageList::Bookmarks, index);
+}
+
 QIcon TMiscDataModule::PanelIcon(PanelImage image) const {
+  using namespace ostro::icons;
   switch (image) {
-    case piCategory: return ostro::console::FolderGlyph();
-    case piPersistentView: return ostro::console::ViewGlyph(true);
-    case piView: return ostro::console::ViewGlyph(false);
-    case piProcess: return ostro::console::ProcessGlyph();
-    case piThread: return ostro::console::ThreadGlyph();
+    case piCategory:
+      return ZRKImageIcon(TZRKImageList::Views, viCategory);
+    case piPersistentView:
+      return ZRKImageIcon(TZRKImageList::Views, viPersistentView);
+    case piView:
+      return ZRKImageIcon(TZRKImageList::Views, viView);
+    case piProcess:
+      return SubtypeImage(siProcess);
+    case piThread:
+      return SubtypeImage(siThread);
   }
   return {};
 }

@@ -39,10 +39,13 @@ class TMiscDataModule : public QObject {
 
   // The program's icon (all sizes).
   static QIcon AppIcon();
-  // The subtype image list: index 0 method enter, 1 method leave, then one
-  // glyph per built-in image (see SubtypeImages.h).
+  // The subtype image list (resources/icons: 0 method enter, 1 method leave,
+  // ...); a null icon outside it.
   QIcon SubtypeImage(int index) const;
-  // Images of the Views and Processes panels.
+  // Bookmark n's picture (0 to 9).
+  QIcon BookmarkImage(int index) const;
+  // Images of the Views panel (the views list) and the Processes panel
+  // (process 53 and thread 34 of the subtype list).
   enum PanelImage { piCategory, piPersistentView, piView, piProcess, piThread };
   QIcon PanelIcon(PanelImage image) const;
 

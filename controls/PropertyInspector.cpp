@@ -207,7 +207,9 @@ void TKwPropertyInspector::SetContent(std::vector<TKwPropertyCategory> content) 
   for (const auto& c : FModel->Content())
     for (const auto& row : c.Rows) names = std::max(names, metrics.horizontalAdvance(row.first));
   if (names > 0) {
-    const int wanted = names + indentation() + 2 * metrics.averageCharWidth();
+    // Rows sit one level below their category, behind the root decoration.
+    const int depth = rootIsDecorated() ? 2 : 1;
+    const int wanted = names + depth * indentation() + 3 * metrics.averageCharWidth();
     header()->resizeSection(0, std::min(wanted, std::max(60, viewport()->width() / 2)));
   }
 }

@@ -251,33 +251,80 @@ bool TZRKLogCollector::Replay(TZRKMessageList& messages, int32_t count) {
   return true;
 }
 
-TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream& stream) {
+TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& stream,
+                                                              const TZRKLogReadOptions& options,
+                                                              TZRKReadControl* control) {
+  TZRKLogRead read;
+  // A stream that is not a log stream throws here, before anything is read.
+  TZRKLogStreamReader reader(stream, options);
+  if (!control) {
+    reader.ReadAll(read.Messages);
+  } else {
+    control->Count.store(reader.Count(), std::memory_order_relaxed);
+    // Checked after every message, so that a cancel stops the reader at once;
+    // the count read is published every few hundred.
+    constexpr unsigned kPublishEvery = 256;
+    unsigned sincePublished = 0;
+    while (!control->Cancel.load(std::memory_order_relaxed)) {
+      std::unique_ptr<TZRKLogMessage> message = reader.Next();
+      if (!message) break;
+      read.Messages.push_back(std::move(message));
+      if (++sincePublished == kPublishEvery) {
+        sincePublished = 0;
+        control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
+      }
+    }
+    control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
+    read.Cancelled = !reader.AtEnd();
+  }
+  if (reader.Damaged()) {
+    read.Damaged = true;
+    read.Error = reader.Error();
+    read.Index = reader.Index();
+  }
+  return read;
+}
+
+TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogFile(const std::string& name,
+                                                            const TZRKLogReadOptions& options,
+                                                            TZRKReadControl* control) {
+  ostro::FileStream in(name, ostro::FileMode::Read);
+  return ReadLogStream(in, options, control);
+}
+
+TZRKLogCollector::TZRKLoadResult TZRKLogCollector::AcceptRead(TZRKLogRead& read) {
   if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
   LoadingFlags loading(FIsLoading, FCancelRequested);
   TZRKLoadResult result;
-  TZRKMessageList loaded;
-  {
-    // A stream that is not a log stream throws here, before anything changed.
-    TZRKLogStreamReader reader(stream, FReadOptions);
-    reader.ReadAll(loaded);
-    if (reader.Damaged()) {
-      result.Status = lrDamaged;
-      result.Error = reader.Error();
-      result.Index = reader.Index();
-      result.Recovered = std::move(loaded);
-      return result;
-    }
+  TZRKMessageList loaded = std::move(read.Messages);
+  read.Messages.clear();
+  if (read.Damaged) {
+    result.Status = lrDamaged;
+    result.Error = read.Error;
+    result.Index = read.Index;
+    result.Recovered = std::move(loaded);
+    return result;
   }
   FModified = false;
   Clear();
   const int32_t count = static_cast<int32_t>(std::min<size_t>(loaded.size(), INT32_MAX));
-  if (!Replay(loaded, count)) {
+  if (!Replay(loaded, count) || read.Cancelled) {
     result.Status = lrCancelled;
     return result;
   }
   FIsLoading = false;
   if (OnLoaded) OnLoaded(*this);
   return result;
+}
+
+TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream& stream) {
+  if (FIsLoading) throw EZRKLogException("A log stream is already being loaded");
+  TZRKLogRead read;
+  {
+    LoadingFlags loading(FIsLoading, FCancelRequested);
+    read = ReadLogStream(stream, FReadOptions);
+  }
+  return AcceptRead(read);
 }
 
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromFile(const std::string& name) {

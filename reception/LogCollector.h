@@ -12,6 +12,7 @@
 // returns.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,30 @@ class TZRKLogCollector {
     // part of the log. KeepRecovered() makes them the log; dropping the result
     // frees them.
     TZRKMessageList Recovered;
+  };
+
+  // A log stream read apart from any collector (ReadLogStream), to be made
+  // the log by AcceptRead on the collector's thread.
+  struct TZRKLogRead {
+    // Every message read, in order (up to the damage or the cancel).
+    TZRKMessageList Messages;
+    // The body is damaged: what is wrong and the index of the message at
+    // which reading stopped (the texts of logmsg/logfile/LogStreamReader.h).
+    bool Damaged = false;
+    std::string Error;
+    int64_t Index = 0;
+    // The read was stopped through TZRKReadControl::Cancel.
+    bool Cancelled = false;
+  };
+  // Shared by a thread that reads and the one that waits for it.
+  struct TZRKReadControl {
+    // Set to stop the read after the message being decoded.
+    std::atomic<bool> Cancel{false};
+    // The header's count (0 until the header was read, and for a body with
+    // no count) and the number of messages read so far, updated every few
+    // hundred messages.
+    std::atomic<int32_t> Count{0};
+    std::atomic<int64_t> Read{0};
   };
 
   TZRKLogCollector();
@@ -146,6 +171,22 @@ class TZRKLogCollector {
   // IsLoading is true throughout, false again however the load ends.
   TZRKLoadResult LoadFromStream(ostro::Stream& stream);
   TZRKLoadResult LoadFromFile(const std::string& name);
+  // LoadFromStream in two steps, so that the reading can run on another
+  // thread while the collector's thread goes on with its events:
+  // ReadLogStream touches no collector (it may run on any thread; it throws
+  // as LoadFromStream does); AcceptRead, on the collector's thread, then does
+  // what LoadFromStream does with what was read: the same events in the same
+  // order and the same result. A read stopped through control->Cancel is
+  // accepted as a load cancelled after its last message: those messages
+  // replace the log, no OnLoaded, lrCancelled. A damaged read gives lrDamaged
+  // with the messages in Recovered. `read` is emptied in any case.
+  static TZRKLogRead ReadLogStream(ostro::Stream& stream, const TZRKLogReadOptions& options,
+                                   TZRKReadControl* control = nullptr);
+  static TZRKLogRead ReadLogFile(const std::string& name, const TZRKLogReadOptions& options,
+                                 TZRKReadControl* control = nullptr);
+  TZRKLoadResult AcceptRead(TZRKLogRead& read);
+  const TZRKLogReadOptions& ReadOptions() const { return FReadOptions; }
+
   // Replaces the list with the messages a damaged load recovered, accepted as
   // a load accepts them (OnLoadingProgress counts them; no OnLoaded: the
   // file was not read completely). Modified is true afterwards, so that a

@@ -1,24 +1,33 @@
-// console-look [--dark] [--size WxH]: the main window as the program shows
-// it, with a dark palette on request, for looking at it under a virtual
-// screen (a producer may send to it as to the program).
+// console-look [--dark] [--size WxH] [--focus TITLE]: the main window as the
+// program shows it, with a dark palette on request, for looking at it under a
+// virtual screen (a producer may send to it as to the program). --focus
+// selects the first line of the first page whose title starts with TITLE as
+// soon as one arrives, so that its details and viewer show.
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 
+#include "console/LogTree.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
+#include "console/core/LogTreeItem.h"
+#include "logmsg/LogMessage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Ostrolog"));
   bool dark = false;
   int width = 0, height = 0;
+  QString focus;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dark") == 0) dark = true;
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
       std::sscanf(argv[++i], "%dx%d", &width, &height);
+    if (std::strcmp(argv[i], "--focus") == 0 && i + 1 < argc)
+      focus = QString::fromLocal8Bit(argv[++i]);
   }
   if (dark) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -48,5 +57,20 @@ int main(int argc, char** argv) {
   TZRKMainLogConsole window(dataModule);
   if (width > 0 && height > 0) window.resize(width, height);
   window.show();
+  QTimer poll;
+  if (!focus.isEmpty()) {
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      TLogTree* frame = window.LogTrees().Count() > 0 ? window.LogTrees().Get(0) : nullptr;
+      if (!frame) return;
+      for (TZRKLogTreeItem* item = frame->Core().First(); item; item = frame->Core().Next(item))
+        if (item->MessagePtr() &&
+            QString::fromStdU16String(item->MessagePtr()->Title()).startsWith(focus)) {
+          frame->SelectItem(item);
+          poll.stop();
+          return;
+        }
+    });
+    poll.start(200);
+  }
   return app.exec();
 }

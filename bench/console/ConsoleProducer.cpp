@@ -17,7 +17,9 @@
 
 namespace {
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void Demo(int rounds) {
   TZRKLogCustomSession& log = *GlobalLogSession();
@@ -31,6 +33,17 @@ void Demo(int rounds) {
     log.EnterMethod("ParseModules");
     for (int i = 0; i < 3; ++i) log.SendFormatString("module", "net/transport%d.cpp", i);
     log.SendFloat("parse time ms", 18.25 + round);
+    if (round == 0) {
+      log.SendSql("query",
+                  "SELECT id, name, size\nFROM modules\nWHERE project = 'telemetry'\n"
+                  "ORDER BY name;");
+      const unsigned char header[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0,
+                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    1, 0,
+                                      0,    0,   1,   0,   8,    6,    0,    0,    0, 0x5c};
+      log.SendBinaryData("icon header", header, sizeof header);
+      log.SendStringList("search path",
+                         {u"/usr/lib/telemetry", u"/opt/telemetry/lib", u"~/.local/lib"});
+    }
     log.LeaveMethod("ParseModules");
     log.SendString(LogLevelWarning(), "cache", "stale index rebuilt");
     log.DecCounter("open files", 1);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -68,13 +69,16 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override { Folder = Temp.Path() / "Ostrolog"; }
   void TearDown() override { Close(); }
 
-  // Makes the window (and its data module) on Folder.
-  void Open() {
+  // Makes the window (and its data module) on Folder; change adjusts the
+  // settings. No viewer modules are loaded unless change names folders.
+  void Open(const std::function<void(TZRKMainLogConsole::Settings&)>& change = {}) {
     DataModule = std::make_unique<TMiscDataModule>(Folder.string());
     TZRKMainLogConsole::Settings settings;
     settings.DataFolder = Folder.string();
     settings.Receive = false;
     settings.ErrorBoxes = false;
+    settings.ViewerModuleFolders = std::vector<std::string>{};
+    if (change) change(settings);
     Window = std::make_unique<TZRKMainLogConsole>(*DataModule, settings);
   }
   // Destroys the window, then writes the settings as the program's end does.

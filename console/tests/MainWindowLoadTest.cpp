@@ -1,6 +1,7 @@
 // Reading a log file into the window: the views fill as if the messages had
 // just arrived; while it reads, nothing may free or replace messages; Cancel
 // keeps what was read.
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "console/tests/MainWindowFixture.h"
@@ -66,16 +67,12 @@ TEST_F(MainWindowTest, ADamagedFileAsksWhetherToKeepWhatPrecedesTheDamage) {
     SCOPED_TRACE(c.keep ? "kept" : "refused");
     QString asked;
     Close();
-    DataModule = std::make_unique<TMiscDataModule>(Folder.string());
-    TZRKMainLogConsole::Settings settings;
-    settings.DataFolder = Folder.string();
-    settings.Receive = false;
-    settings.ErrorBoxes = false;
-    settings.KeepRecovered = [&](const QString& question) {
-      asked = question;
-      return c.keep;
-    };
-    Window = std::make_unique<TZRKMainLogConsole>(*DataModule, settings);
+    Open([&](TZRKMainLogConsole::Settings& settings) {
+      settings.KeepRecovered = [&](const QString& question) {
+        asked = question;
+        return c.keep;
+      };
+    });
     Data(u"before the file");
 
     EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(cut)));
@@ -113,8 +110,12 @@ TEST_F(MainWindowTest, WhileAFileLoadsNothingFreesMessagesAndCancelKeepsWhatWasR
 
   bool checked = false;
   size_t readWhenCancelled = 0;
-  // Runs inside the load, when the progress lets the event loop turn.
-  QTimer::singleShot(0, Window.get(), [&] {
+  // Runs inside the load whenever its event loop turns; acts once the
+  // messages are being accepted.
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    if (checked || !Window->Log().IsLoading()) return;
     checked = true;
     EXPECT_TRUE(Window->IsLoading());
     EXPECT_FALSE(Window->Actions()["actClearView"]->isEnabled());
@@ -124,10 +125,14 @@ TEST_F(MainWindowTest, WhileAFileLoadsNothingFreesMessagesAndCancelKeepsWhatWasR
     EXPECT_EQ(Window->Log().MessageList().size(), read);
     EXPECT_EQ(Window->LogTrees().Count(), 2);
     EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(file)));
-    Window->Log().CancelLoading();  // what the progress's Cancel does
+    auto* progress = Window->findChild<QProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    progress->cancel();  // what the user's Cancel does
     readWhenCancelled = Window->Log().MessageList().size();
   });
+  tick.start();
   Window->OpenLogFile(QString::fromStdString(file));
+  tick.stop();
   ASSERT_TRUE(checked);
   EXPECT_FALSE(Window->IsLoading());
   EXPECT_GT(readWhenCancelled, 0u);
@@ -139,6 +144,87 @@ TEST_F(MainWindowTest, WhileAFileLoadsNothingFreesMessagesAndCancelKeepsWhatWasR
   EXPECT_TRUE(Window->Actions()["actClearView"]->isEnabled());
   Window->ClearView();
   EXPECT_TRUE(Window->Log().MessageList().empty());
+}
+
+// The file is read on a worker thread: the event loop keeps turning (here a
+// timer ticks) with every command that frees or replaces messages disabled;
+// Cancel stops the reader and what was read before it is shown, in order.
+TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReader) {
+  constexpr int kCount = 150000;
+  const std::string file = WriteLog(Temp.Path() / "large.lgl", kCount);
+  Open();
+  int readingTicks = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    // Reading: the window is loading, the collector not yet.
+    if (!Window->IsLoading() || Window->Log().IsLoading()) return;
+    ++readingTicks;
+    // A live message meanwhile is shown until the file's messages replace
+    // the log.
+    if (readingTicks == 1) Data(u"arrived while reading");
+    EXPECT_FALSE(Window->Actions()["actClearView"]->isEnabled());
+    EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(file)));
+    EXPECT_EQ(Window->Log().MessageList().size(), 1u);
+    if (readingTicks == 3) {
+      auto* progress = Window->findChild<QProgressDialog*>();
+      ASSERT_NE(progress, nullptr);
+      progress->cancel();
+    }
+  });
+  tick.start();
+  EXPECT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
+  tick.stop();
+  EXPECT_GE(readingTicks, 3);
+  EXPECT_FALSE(Window->IsLoading());
+  const auto& messages = Window->Log().MessageList();
+  EXPECT_LT(messages.size(), static_cast<size_t>(kCount));
+  for (size_t i = 0; i < messages.size(); ++i)
+    ASSERT_EQ(messages[i]->Title(), u"m=" + ostro::Utf8ToUtf16(std::to_string(i)));
+  EXPECT_EQ(RootFrame()->Core().ItemCount() + Window->Watches().History().size(), messages.size());
+  EXPECT_EQ(Dump().find("arrived while reading"), std::string::npos);
+  // A partial log has no file name that "Save" could overwrite.
+  EXPECT_TRUE(Window->FileName().empty());
+  EXPECT_TRUE(Errors().isEmpty());
+
+  // A file that is not a log: the worker's error is reported, nothing else.
+  const std::string foreign = (Temp.Path() / "foreign.lgl").string();
+  WriteFile(foreign, "not a log at all, just text");
+  EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(foreign)));
+  ASSERT_EQ(Errors().size(), 1);
+  EXPECT_TRUE(Errors()[0].contains(QStringLiteral("Corrupted log stream")))
+      << Errors()[0].toStdString();
+  EXPECT_TRUE(Window->Log().MessageList().empty());
+  EXPECT_FALSE(Window->IsLoading());
+}
+
+// Closing the window while a file is read stops the reader and waits for it;
+// nothing read is shown, and the window then closes.
+TEST_F(MainWindowTest, ClosingTheWindowWhileAFileIsReadStopsTheReader) {
+  const std::string file = WriteLog(Temp.Path() / "large.lgl", 150000);
+  Open();
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  bool closeAsked = false;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    if (closeAsked || !Window->IsLoading() || Window->Log().IsLoading()) return;
+    closeAsked = true;
+    // Refused for now: the window closes once the reader has stopped.
+    EXPECT_FALSE(Window->close());
+    EXPECT_TRUE(Window->isVisible());
+  });
+  tick.start();
+  EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(file)));
+  tick.stop();
+  ASSERT_TRUE(closeAsked);
+  EXPECT_FALSE(Window->IsLoading());
+  EXPECT_TRUE(Window->Log().MessageList().empty());
+  EXPECT_EQ(RootFrame()->Core().ItemCount(), 0u);
+  EXPECT_TRUE(Errors().isEmpty());
+  for (int i = 0; i < 500 && Window->isVisible(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(Window->isVisible());
 }
 
 }  // namespace
