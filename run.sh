@@ -5,6 +5,11 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
 bin="${OSTRO_BUILD_DIR:-build}"
+# ./run.sh vantrel [STYLE.xml]: the docking-style editor.
+if [ "${1:-}" = vantrel ]; then
+  shift
+  exec "$bin/styleeditor/app/Vantrel" "$@"
+fi
 if [ -x "$bin/console/OstrologConsole" ]; then
   exec "$bin/console/OstrologConsole" "$@"
 fi

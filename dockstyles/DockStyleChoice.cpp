@@ -29,9 +29,11 @@ struct TChoiceState {
   std::optional<QPalette> PaletteBefore;  // set while the dark palette is on
 };
 
+// Never destroyed: the style registry, destroyed at exit after it, still
+// tells the application painter that its style went, which comes here.
 TChoiceState& State() {
-  static TChoiceState state;
-  return state;
+  static TChoiceState* state = new TChoiceState;
+  return *state;
 }
 
 void Repaint() {
