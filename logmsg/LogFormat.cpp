@@ -53,7 +53,7 @@ void Pad(std::string& out, char fill, size_t n) {
   out.append(n, fill);
 }
 
-// Writes body (prefix: sign and base prefix) with the spec's width, fill and
+// Writes body (prefix: sign and base prefix) with the field's width, fill and
 // alignment; `defaultRight` for numbers.
 void Aligned(std::string& out, const Spec& spec, std::string_view prefix, std::string_view body,
              bool defaultRight) {

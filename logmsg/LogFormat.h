@@ -133,8 +133,8 @@ enum class FormatError : uint8_t {
   TypeNotForArgument,
 };
 
-// Reads a spec from [p, end) up to the closing "}". Returns the position of
-// that "}", or nullptr when the spec cannot be read.
+// Reads a field's format options from [p, end) up to the closing "}". Returns
+// the position of that "}", or nullptr when the options cannot be read.
 constexpr const char* ParseSpec(const char* p, const char* end, Spec& spec) {
   auto isAlign = [](char c) { return c == '<' || c == '>' || c == '^'; };
   if (p == end) return nullptr;
