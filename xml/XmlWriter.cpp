@@ -290,11 +290,24 @@ void XmlTextWriter::EndChildless(const std::u16string& name, std::u16string_view
 // Text that ends in CR LF (its CR written as a reference) already ends the
 // line, as does the writer's own line break.
 bool XmlTextWriter::EndsWithCrLf() const {
+  // The units written last: this piece's output, then the end of the pieces
+  // passed on before it.
   const size_t n = out_.size() - start_;
-  std::u16string last = n >= 6 ? std::u16string() : before_;
-  last.append(out_, out_.size() - std::min<size_t>(n, 6), std::u16string::npos);
-  const std::u16string_view v(last);
-  return v.ends_with(u"\r\n") || v.ends_with(u"&#13;\n");
+  auto endsWith = [&](std::u16string_view tail) {
+    for (size_t k = 1; k <= tail.size(); ++k) {
+      char16_t c;
+      if (k <= n) {
+        c = out_[out_.size() - k];
+      } else if (k - n <= before_.size()) {
+        c = before_[before_.size() - (k - n)];
+      } else {
+        return false;
+      }
+      if (c != tail[tail.size() - k]) return false;
+    }
+    return true;
+  };
+  return endsWith(u"\r\n") || endsWith(u"&#13;\n");
 }
 
 void XmlTextWriter::EndTag(const std::u16string& name, int level, bool broke) {
