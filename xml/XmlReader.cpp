@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "xml/internal/CodePage.h"
+#include "xml/internal/XmlValue.h"
 
 namespace ostro::xml {
 namespace {
@@ -110,6 +111,22 @@ struct XmlReader::State {
 
   void Stop() { XML_StopParser(parser, XML_FALSE); }
 
+  // One rule for names in every encoding: expat's tables for UTF-16 and
+  // ISO-8859-1 take a few Latin-1 signs (U+00AA, U+00B5, U+00BA) as letters
+  // that its UTF-8 tables refuse, and such a document, saved again as UTF-8,
+  // would not load. Names are held to the rule the model itself keeps.
+  void CheckName(const std::u16string& name) const {
+    for (char16_t c : name) {
+      if (c < 0x80) continue;
+      if (IsXmlName(name)) return;
+      const int64_t line = static_cast<int64_t>(XML_GetCurrentLineNumber(parser));
+      const int64_t column = static_cast<int64_t>(XML_GetCurrentColumnNumber(parser)) + 1;
+      throw EZRKXmlParseError("Malformed XML: not well-formed (invalid token) at line " +
+                                  std::to_string(line) + ", column " + std::to_string(column),
+                              line, column);
+    }
+  }
+
   void Add(std::shared_ptr<XmlNodeCore> node) {
     XmlNodeCore* parent = open.back();
     node->parent = parent;
@@ -181,12 +198,14 @@ struct XmlReader::State {
       }
       auto e = NewElement({});
       Widen(name, e->name);
+      s->CheckName(e->name);
       size_t count = 0;
       while (atts[count]) count += 2;
       e->attrs.reserve(count / 2);
       for (const XML_Char** a = atts; *a; a += 2) {
         XmlAttr attr;
         Widen(a[0], attr.name);
+        s->CheckName(attr.name);
         Widen(a[1], attr.value.text);
         e->attrs.push_back(std::move(attr));
       }
@@ -291,7 +310,9 @@ struct XmlReader::State {
     s->Guard([&] {
       s->FlushRun();
       s->joinTo = nullptr;
-      s->Add(NewCharNode(xntProcessingInstruction, Wide(target), Wide(data)));
+      std::u16string name = Wide(target);
+      s->CheckName(name);
+      s->Add(NewCharNode(xntProcessingInstruction, std::move(name), Wide(data)));
     });
   }
 

@@ -199,3 +199,45 @@ TEST(XmlEncoding, CodePagesAgreeWithTheSystemConverter) {
     iconv_close(cd);
   }
 }
+
+// Names follow one rule whatever the input's encoding: expat's UTF-16 and
+// ISO-8859-1 tables take U+00AA, U+00B5 and U+00BA as letters that its UTF-8
+// tables refuse, and a document holding such a name, saved again as UTF-8,
+// would never load. Other Latin-1 letters load in every encoding and the
+// saved document reads back the same.
+TEST(XmlEncoding, NamesFollowOneRuleInEveryEncoding) {
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"UTF-16 element U+00BA", "\xFF\xFE" + Utf16Le(u"<\u00BAx/>"), false},
+      {"UTF-16 attribute U+00BA", "\xFF\xFE" + Utf16Le(u"<r \u00BA=\"1\"/>"), false},
+      {"UTF-16 attribute U+00AA inside", "\xFF\xFE" + Utf16Le(u"<r a\u00AA=\"1\"/>"), false},
+      {"UTF-16 instruction U+00B5", "\xFF\xFE" + Utf16Le(u"<r><?\u00B5 x?></r>"), false},
+      {"ISO-8859-1 element U+00BA", latin1 + "<\xBAx/>", false},
+      {"UTF-16 element U+00E9", "\xFF\xFE" + Utf16Le(u"<\u00E9t\u00B7e a\u00C0=\"1\"/>"), true},
+      {"ISO-8859-1 element U+00E9",
+       latin1 + "<\xE9t\xB7"
+                "e/>",
+       true},
+      {"UTF-16 element U+4E2D", "\xFF\xFE" + Utf16Le(u"<\u4E2D/>"), true},
+  };
+  for (const auto& c : cases) {
+    IZRKXmlDocumentPtr doc;
+    const std::string error = ErrorOf([&] { doc = ParseBytes(c.bytes); });
+    if (!c.loads) {
+      EXPECT_EQ(error.rfind("Malformed XML: not well-formed (invalid token) at line 1", 0), 0u)
+          << c.what << ": " << error;
+      continue;
+    }
+    ASSERT_EQ(error, "no exception") << c.what;
+    const std::string saved = doc->SaveToBytes();
+    IZRKXmlDocumentPtr again;
+    EXPECT_EQ(ErrorOf([&] { again = ParseBytes(saved); }), "no exception") << c.what;
+    if (again) {
+      EXPECT_EQ(again->SaveToBytes(), saved) << c.what;
+    }
+  }
+}
