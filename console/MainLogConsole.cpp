@@ -26,6 +26,7 @@
 #include "console/LogTree.h"
 #include "console/MiscDataModule.h"
 #include "console/QtText.h"
+#include "console/RowsModel.h"
 #include "console/dialogs/AboutBox.h"
 #include "console/options/ConsoleGlobalOptions.h"
 #include "controls/FormPersistence.h"
@@ -227,7 +228,14 @@ void TZRKMainLogConsole::FormDestroy() {
   for (QWidget* panel : panels) delete panel;
   FBuiltInRules.reset();
   FAutoViews.reset();
+  // The side lists still exist (they go with the window after this) and may
+  // lay out their rows while hidden: they are told their rows are gone
+  // before what those rows show is freed.
   FWatches.ClearAll();
+  FWatchesModel->Reset();
+  FLocalRows.clear();
+  FLocalWatchesModel->Reset();
+  FDetailsMessage = nullptr;
   FCounters.Clear();
   FMethodEntries.Reset();
   if (FPump) {

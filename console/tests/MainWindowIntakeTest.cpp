@@ -2,13 +2,14 @@
 // the trees, method entries and local values, watches, counters and the
 // control commands.
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "console/CountersGraph.h"
 #include "console/ConsoleActions.h"
+#include "console/CountersGraph.h"
 #include "console/core/LogTreeItem.h"
 #include "console/tests/MainWindowFixture.h"
 #include "controls/PropertyInspector.h"
@@ -40,7 +41,9 @@ TEST_F(MainWindowTest, CountersKeepRunningTotals) {
       {"not a number keeps the total", {{true, u"5", 5}, {true, u"abc", 5}, {false, u" 1", 5}}},
       {"signs", {{true, u"-4", -4}, {false, u"-6", 2}, {true, u"+1", 3}}},
       {"wraps as 32 bits",
-       {{true, u"2147483647", 2147483647}, {true, u"1", -2147483647 - 1}, {false, u"1", 2147483647}}},
+       {{true, u"2147483647", 2147483647},
+        {true, u"1", -2147483647 - 1},
+        {false, u"1", 2147483647}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -161,17 +164,18 @@ TEST_F(MainWindowTest, MessagesNoViewAcceptsAreStillStoredAndListed) {
 
 TEST_F(MainWindowTest, ValuesGoToTheInnermostOpenMethod) {
   Open();
-  Data(u"before=1");                        // global context
+  Data(u"before=1");  // global context
   Flow(u"EnterMethod=Load");
-  Data(u"path=/tmp/x");                     // value of Load
-  Data(u"note", SubtypeComment);            // not a value subtype
+  Data(u"path=/tmp/x");           // value of Load
+  Data(u"note", SubtypeComment);  // not a value subtype
   Flow(u"EnterMethod=Parse");
-  Data(u"count=3", SubtypeNumber);          // value of Parse
+  Data(u"count=3", SubtypeNumber);  // value of Parse
   Flow(u"LeaveMethod=Parse");
-  Data(u"size=9", SubtypeNumber);           // Load again
+  Data(u"size=9", SubtypeNumber);  // Load again
   Flow(u"LeaveMethod=Load");
-  Data(u"after=2");                         // global context
-  EXPECT_EQ(Dump(), "before=1, >Load(path=/tmp/x, note, >Parse(count=3), <Parse, size=9), <Load, after=2");
+  Data(u"after=2");  // global context
+  EXPECT_EQ(Dump(),
+            "before=1, >Load(path=/tmp/x, note, >Parse(count=3), <Parse, size=9), <Load, after=2");
 
   const TZRKMethodEntryList& entries = Window->MethodEntries();
   ASSERT_EQ(entries.Count(), 3u);
@@ -207,6 +211,48 @@ TEST_F(MainWindowTest, ValuesGoToTheInnermostOpenMethod) {
   EXPECT_EQ(box->currentIndex(), 2);
   ASSERT_EQ(local->rowCount(), 1);
   EXPECT_EQ(Cell(local, 0, 0), "count");
+}
+
+// While the window is destroyed its side lists are hidden, and a list may
+// lay out its rows then: by that time the watches and local values are
+// gone, so each list must already hold no rows (it used to ask for a watch
+// that no longer existed and the program ended).
+TEST_F(MainWindowTest, SideListsHoldNoRowsWhileTheWindowIsDestroyed) {
+  Open();
+  Window->show();
+  Watch(u"speed=1");
+  Watch(u"depth=2");
+  Data(u"before=1");
+  Window->CallStackBox()->setCurrentIndex(0);
+  Window->FillCallStack();
+  QAbstractItemModel* watches = Window->WatchesModel();
+  QAbstractItemModel* local = Window->LocalWatchesModel();
+  ASSERT_EQ(watches->rowCount(), 2);
+  ASSERT_GE(local->rowCount(), 1);
+
+  // Reads every row of both lists when a list is hidden, as a layout would.
+  struct Reader : QObject {
+    QAbstractItemModel* Models[2];
+    std::vector<std::string> Seen;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::Hide) return false;
+      for (QAbstractItemModel* model : Models) {
+        try {
+          for (int row = 0; row < model->rowCount(); ++row)
+            Seen.push_back(model->index(row, 0).data().toString().toStdString());
+        } catch (const std::exception& e) {
+          Seen.push_back(std::string("error: ") + e.what());
+        }
+      }
+      return false;
+    }
+  } reader;
+  reader.Models[0] = watches;
+  reader.Models[1] = local;
+  for (QAbstractItemView* view : Window->findChildren<QAbstractItemView*>())
+    if (view->model() == watches || view->model() == local) view->installEventFilter(&reader);
+  Close();
+  EXPECT_TRUE(reader.Seen.empty()) << reader.Seen.front();
 }
 
 TEST_F(MainWindowTest, SeparatorGoesAfterTheSelectedMessageInEveryTreeShowingIt) {
