@@ -137,21 +137,39 @@ void TLayerView::Refresh() {
   FRefreshing = true;
   if (FStyleChanged) {
     const int n = FState.LayerCount();
-    // Entries whose layer is gone are dropped; the list order is the new one.
-    std::vector<int> kept;
-    clear();
-    for (int i = n - 1; i >= 0; --i) {
-      TZRKStateLayer* l = FState.Layers(i);
-      auto* it = new QListWidgetItem(QString::fromStdU16String(l->LayerClass().LayerTypeText()));
-      it->setData(Qt::UserRole, l->Id());
-      addItem(it);
-      if (std::find(FSelection.begin(), FSelection.end(), l->Id()) != FSelection.end()) {
-        it->setSelected(true);
-        kept.push_back(l->Id());
+    // The same layers in the same order (an edit of a layer's values, say a
+    // region dragged in the designer): the items stay and are repainted.
+    bool same = count() == n;
+    for (int i = 0; same && i < n; ++i)
+      same = item(i)->data(Qt::UserRole).toInt() == FState.Layers(n - 1 - i)->Id();
+    if (!same) {
+      // Entries whose layer is gone are dropped; the list order is the new one.
+      std::vector<int> kept;
+      clear();
+      for (int i = n - 1; i >= 0; --i) {
+        TZRKStateLayer* l = FState.Layers(i);
+        auto* it = new QListWidgetItem(QString::fromStdU16String(l->LayerClass().LayerTypeText()));
+        it->setData(Qt::UserRole, l->Id());
+        addItem(it);
+        if (std::find(FSelection.begin(), FSelection.end(), l->Id()) != FSelection.end()) {
+          it->setSelected(true);
+          kept.push_back(l->Id());
+        }
       }
+      if (kept.size() != FSelection.size()) FSelectionChanged = true;
+      FSelection = kept;
+    } else {
+      // Selection entries follow the list order; the items show them.
+      std::vector<int> kept;
+      for (int i = 0; i < n; ++i) {
+        const int id = item(i)->data(Qt::UserRole).toInt();
+        const bool on = std::find(FSelection.begin(), FSelection.end(), id) != FSelection.end();
+        if (item(i)->isSelected() != on) item(i)->setSelected(on);
+        if (on) kept.push_back(id);
+      }
+      if (kept.size() != FSelection.size()) FSelectionChanged = true;
+      FSelection = kept;
     }
-    if (kept.size() != FSelection.size()) FSelectionChanged = true;
-    FSelection = kept;
   }
   if (FSelectionChanged) ChooseTool();
   FStyleChanged = FSelectionChanged = false;
@@ -174,7 +192,7 @@ void TLayerView::ChooseTool() {
       if (auto* l = dynamic_cast<TZRKColorLayer*>(state->LayerById(id))) {
         l->Color().SetAs(tool->Color);
         l->SetAlpha(tool->Alpha);
-        FCtx.Doc->MarkModified();
+        FCtx.Doc->MarkModified(TZRKStyleChange::Of(*state));
       }
     };
     serial = tool->Serial();
@@ -199,7 +217,7 @@ void TLayerView::ChooseTool() {
       if (auto* s = dynamic_cast<TZRKStretchLayer*>(l))
         s->StretchMargins().Set({tool->Region.LeftMargin, tool->Region.TopMargin,
                                  tool->Region.RightMargin, tool->Region.BottomMargin});
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(*state));
     };
     serial = tool->Serial();
   }
@@ -225,7 +243,7 @@ void TLayerView::NewLayer(const TZRKLayerClass& cls) {
   TZRKStateLayer* l = FState.Add(cls);
   FSelection = {l->Id()};
   FSelectionChanged = true;
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DeleteSelected() {
@@ -240,7 +258,7 @@ void TLayerView::DeleteSelected() {
   FSelection.clear();
   if (next) FSelection = {next};
   FSelectionChanged = true;
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DpiDialog() {
@@ -251,7 +269,7 @@ void TLayerView::DpiDialog() {
   if (FDpi->Execute())
     for (int id : FSelection)
       if (TZRKStateLayer* l = Layer(id)) l->SetDpi(FDpi->Dpi());
-  FCtx.Doc->MarkModified();  // also when cancelled
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));  // also when cancelled
 }
 
 void TLayerView::MarginsDialog() {
@@ -270,7 +288,7 @@ void TLayerView::MarginsDialog() {
     if (!l) return;
     try {
       l->Margins().SetAsString(text.toStdU16String());
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
       return;
     } catch (const std::exception& e) {
       prompt = "Error: " + QString::fromUtf8(e.what());
@@ -292,7 +310,7 @@ void TLayerView::RecolorDialog(bool to) {
         auto* l = dynamic_cast<TZRKRegionLayerBase*>(state->LayerById(id));
         return l ? &(to ? l->RecolorTo() : l->RecolorFrom()) : nullptr;
       },
-      {}, true, false);
+      {}, true, false, TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DblClick(TZRKStateLayer* layer) {
@@ -313,7 +331,7 @@ void TLayerView::DblClick(TZRKStateLayer* layer) {
          [get](uint8_t a) {
            if (auto* l = get()) l->SetAlpha(a);
          }},
-        true, true);
+        true, true, TZRKStyleChange::Of(FState));
   } else if (auto* rl = dynamic_cast<TZRKRegionLayerBase*>(layer)) {
     if (dynamic_cast<TRegionTool*>(FCtx.Designer->Tool()) && !rl->Region().IsEmpty()) {
       const TZRKStyleRect& r = rl->Region().Rect();
@@ -345,7 +363,7 @@ void TLayerView::DropItem(int from, int target, bool upperHalf) {
   const int to = DropListIndex(from, target, upperHalf, n);
   if (to < 0) return;
   FState.MoveLayer(ListToDrawing(from, n), ListToDrawing(to, n));
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::dropEvent(QDropEvent* e) {
@@ -409,7 +427,7 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
             l->Color().SetAsString(FCtx.Options->ColorFormat(),
                                    md->text().trimmed().toStdU16String());
           } catch (const std::exception& e) {
-            FCtx.Doc->MarkModified();
+            FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
             FCtx.ShowError(QString::fromUtf8(e.what()));
             return true;
           }
@@ -418,7 +436,7 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
         FCtx.ShowError(QString::fromUtf8(e.what()));
         return true;
       }
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
       return true;
     }
   }
