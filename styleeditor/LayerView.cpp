@@ -17,6 +17,10 @@
 namespace ostro::styleeditor {
 
 namespace {
+int NextViewSerial() {
+  static int serial = 0;
+  return ++serial;
+}
 
 constexpr int kItemHeight = 50;
 
@@ -104,11 +108,14 @@ class TLayerView::Delegate : public QStyledItemDelegate {
 
 TLayerView::TLayerView(const TEditorContext& ctx, TZRKElemState& state, TDpiDialog* dpi,
                        QWidget* parent)
-    : QListWidget(parent), FCtx(ctx), FState(state), FDpi(dpi) {
+    : QListWidget(parent), FCtx(ctx), FState(state), FDpi(dpi), FSerial(NextViewSerial()) {
   setFrameShape(QFrame::NoFrame);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new Delegate(this));
-  setDragDropMode(QAbstractItemView::InternalMove);
+  // Drops are checked by what they carry (only this view's own drags are
+  // taken), not by the view's internal-move mode, which would also move the
+  // list's items behind the state's back.
+  setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
   setUniformItemSizes(true);
   FNotifier = ctx.Doc->AddNotifier([this] {
@@ -366,11 +373,80 @@ void TLayerView::DropItem(int from, int target, bool upperHalf) {
   FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
+QStringList TLayerView::mimeTypes() const {
+  return {QString::fromLatin1(kLayerDragMime)};
+}
+
+QMimeData* TLayerView::DragData(int layerId) const {
+  auto* data = new QMimeData;
+  data->setData(kLayerDragMime, QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+                                    QByteArray::number(FSerial) + ' ' +
+                                    QByteArray::number(layerId));
+  return data;
+}
+
+QMimeData* TLayerView::mimeData(const QList<QListWidgetItem*>& items) const {
+  // The item pressed is dragged, whatever else is selected.
+  QListWidgetItem* it = items.contains(currentItem()) ? currentItem() : nullptr;
+  if (!it && !items.isEmpty()) it = items.front();
+  return it ? DragData(it->data(Qt::UserRole).toInt()) : nullptr;
+}
+
+int TLayerView::DraggedItem(const QMimeData* data) const {
+  if (!data || !data->hasFormat(kLayerDragMime)) return -1;
+  const QByteArray bytes = data->data(kLayerDragMime);
+  if (bytes.size() > 64) return -1;
+  const QList<QByteArray> parts = bytes.split(' ');
+  if (parts.size() != 3) return -1;
+  bool ok[3] = {};
+  const qint64 pid = parts[0].toLongLong(&ok[0]);
+  const int serial = parts[1].toInt(&ok[1]);
+  const int id = parts[2].toInt(&ok[2]);
+  if (!ok[0] || !ok[1] || !ok[2]) return -1;
+  if (pid != QCoreApplication::applicationPid() || serial != FSerial) return -1;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->data(Qt::UserRole).toInt() == id) return Layer(id) ? i : -1;
+  return -1;
+}
+
+void TLayerView::dragEnterEvent(QDragEnterEvent* e) {
+  if (DraggedItem(e->mimeData()) < 0) {
+    e->ignore();
+    return;
+  }
+  QListWidget::dragEnterEvent(e);
+  e->setDropAction(Qt::MoveAction);
+  e->accept();
+}
+
+void TLayerView::dragMoveEvent(QDragMoveEvent* e) {
+  if (DraggedItem(e->mimeData()) < 0) {
+    e->ignore();
+    return;
+  }
+  QListWidget::dragMoveEvent(e);  // drop indicator, scrolling near the edges
+  e->setDropAction(Qt::MoveAction);
+  e->accept();
+}
+
 void TLayerView::dropEvent(QDropEvent* e) {
+  const int from = DraggedItem(e->mimeData());
+  if (from < 0) {
+    e->ignore();
+    return;
+  }
+  // Accepted, but not as a move: the list is rebuilt from the state, and a
+  // move would make the drag remove the dragged item from the list as well.
   e->setDropAction(Qt::IgnoreAction);
   e->accept();
-  if (e->source() != this) return;
-  DropAt(currentRow(), e->position().toPoint());
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  try {
+    DropAt(from, e->position().toPoint());
+  } catch (const std::exception& ex) {
+    FCtx.ShowError(QString::fromUtf8(ex.what()));
+  }
 }
 
 void TLayerView::DropAt(int from, QPoint p) {
