@@ -13,7 +13,10 @@ TZRKStyleChange& TZRKStyleChange::Add(const TZRKStyleElem& elem) {
 
 TZRKStyleChange& TZRKStyleChange::Add(const TZRKElemState& state) {
   FWhole = false;
-  if (std::find(FStates.begin(), FStates.end(), &state) == FStates.end()) FStates.push_back(&state);
+  if (std::find(FStates.begin(), FStates.end(), &state) == FStates.end()) {
+    FStates.push_back(&state);
+    FStateElems.push_back(&state.Elem());
+  }
   return *this;
 }
 
@@ -30,6 +33,5 @@ bool TZRKStyleChange::Touches(const TZRKElemState& state) const {
 bool TZRKStyleChange::Touches(const TZRKStyleElem& elem) const {
   if (FWhole) return true;
   if (std::find(FElems.begin(), FElems.end(), &elem) != FElems.end()) return true;
-  return std::any_of(FStates.begin(), FStates.end(),
-                     [&](const TZRKElemState* s) { return &s->Elem() == &elem; });
+  return std::find(FStateElems.begin(), FStateElems.end(), &elem) != FStateElems.end();
 }

@@ -39,4 +39,7 @@ class TZRKStyleChange {
   bool FWhole = true;
   std::vector<const TZRKStyleElem*> FElems;
   std::vector<const TZRKElemState*> FStates;
+  // The element of each state, taken when it was added: a change is only
+  // compared against, never followed into objects that may be gone.
+  std::vector<const TZRKStyleElem*> FStateElems;
 };
