@@ -27,13 +27,15 @@ QPixmap SmallChequer() {
 }
 
 QColor ToQColor(TZRKColorValue c, double alpha = 1) {
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c), static_cast<int>(std::lround(alpha * 255)));
+  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c),
+                static_cast<int>(std::lround(alpha * 255)));
 }
 
 // A painted strip or field that hands its painting and mouse to the frame.
 class TPaintBox : public QWidget {
  public:
-  TPaintBox(QWidget* parent, std::function<void(QWidget*)> paint) : QWidget(parent), FPaint(paint) {}
+  TPaintBox(QWidget* parent, std::function<void(QWidget*)> paint)
+      : QWidget(parent), FPaint(paint) {}
 
  protected:
   void paintEvent(QPaintEvent*) override { FPaint(this); }
@@ -308,7 +310,8 @@ bool TColorEditorFrame::eventFilter(QObject* o, QEvent* e) {
       case QEvent::MouseButtonRelease:
         FDragging = nullptr;
         return true;
-      default: return false;
+      default:
+        return false;
     }
   } catch (const std::exception& ex) {
     FDragging = nullptr;
@@ -401,7 +404,7 @@ TColorDialog::TColorDialog(const TEditorContext& ctx, QWidget* parent)
   FNotifier = ctx.Doc->AddNotifier([this] { FFrame->UpdateView(); });
   FFrame->OnChange = [this] {
     FChanged = true;
-    FCtx.Doc->MarkModified();
+    FCtx.Doc->MarkModified(FChange);
   };
   connect(close, &QPushButton::clicked, this, [this] {
     if (!FFrame->ApplyPendingEdit()) accept();
@@ -419,9 +422,10 @@ TColorDialog::~TColorDialog() {
 }
 
 bool TColorDialog::Execute(std::function<TZRKColor*()> color, TColorAlpha alpha, bool split,
-                           bool useAlpha) {
+                           bool useAlpha, TZRKStyleChange change) {
   TZRKColor* c = color();
   if (!c) return false;
+  FChange = std::move(change);
   const std::u16string oldText = c->GetAsString(FCtx.Options->ColorFormat());
   const uint8_t oldAlpha = alpha.Get ? alpha.Get() : 255;
   FFrame->SetColor(color);
@@ -434,7 +438,7 @@ bool TColorDialog::Execute(std::function<TZRKColor*()> color, TColorAlpha alpha,
   if (!ok && FChanged) {
     if (TZRKColor* now = color()) now->SetAsString(FCtx.Options->ColorFormat(), oldText);
     if (alpha.Set) alpha.Set(oldAlpha);
-    FCtx.Doc->MarkModified();
+    FCtx.Doc->MarkModified(FChange);
   }
   return ok;
 }
@@ -442,8 +446,8 @@ bool TColorDialog::Execute(std::function<TZRKColor*()> color, TColorAlpha alpha,
 // ---------------------------------------------------------------------------
 
 TColorView::TColorView(const TEditorContext& ctx, std::function<TZRKColor*()> color,
-                       QWidget* parent)
-    : QWidget(parent), FCtx(ctx), FColor(std::move(color)) {
+                       QWidget* parent, TZRKStyleChange change)
+    : QWidget(parent), FCtx(ctx), FColor(std::move(color)), FChange(std::move(change)) {
   setFocusPolicy(Qt::StrongFocus);
   FFrame = new TColorEditorFrame(ctx, this);
   FFrame->SetUseAlpha(false);
@@ -457,17 +461,17 @@ TColorView::TColorView(const TEditorContext& ctx, std::function<TZRKColor*()> co
   grid->setContentsMargins(4, 4, 4, 4);
   grid->addWidget(FFrame);
   FNotifier = ctx.Doc->AddNotifier([this] { FFrame->UpdateView(); });
-  FFrame->OnChange = [this] { FCtx.Doc->MarkModified(); };
+  FFrame->OnChange = [this] { FCtx.Doc->MarkModified(FChange); };
   FFrame->OnColorDblClick = [this] {
     TColorDialog dlg(FCtx, FCtx.Window);
-    dlg.Execute(FColor, {}, true, false);
+    dlg.Execute(FColor, {}, true, false, FChange);
   };
   auto* tool = ctx.Designer->AttachTool<TPickColorTool>();
   FToolSerial = tool->Serial();
   tool->OnChange = [this, tool] {
     if (TZRKColor* c = FColor()) {
       c->SetAs(tool->Color);  // the picked alpha is not a colour's
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(FChange);
     }
   };
 }
@@ -496,9 +500,12 @@ bool TColorView::ClipboardOp(TClipboardOp op) {
   QClipboard* cb = QApplication::clipboard();
   TZRKColor* c = FColor();
   switch (op) {
-    case coCanCut: return false;
-    case coCanCopy: return c != nullptr;
-    case coCanPaste: return c && cb->mimeData() && cb->mimeData()->hasText();
+    case coCanCut:
+      return false;
+    case coCanCopy:
+      return c != nullptr;
+    case coCanPaste:
+      return c && cb->mimeData() && cb->mimeData()->hasText();
     case coCopy:
       if (c) cb->setText(QString::fromStdU16String(c->GetAsString(FCtx.Options->ColorFormat())));
       return true;
@@ -506,12 +513,13 @@ bool TColorView::ClipboardOp(TClipboardOp op) {
       if (!c) return false;
       try {
         c->SetAsString(FCtx.Options->ColorFormat(), cb->text().trimmed().toStdU16String());
-        FCtx.Doc->MarkModified();
+        FCtx.Doc->MarkModified(FChange);
       } catch (const std::exception& e) {
         FCtx.ShowError(QString::fromUtf8(e.what()));
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

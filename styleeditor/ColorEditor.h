@@ -97,8 +97,10 @@ class TColorDialog : public QDialog {
  public:
   TColorDialog(const TEditorContext& ctx, QWidget* parent);
   ~TColorDialog() override;
-  // Closed with "Close": true. Otherwise changes made are taken back.
-  bool Execute(std::function<TZRKColor*()> color, TColorAlpha alpha, bool split, bool useAlpha);
+  // Closed with "Close": true. Otherwise changes made are taken back. Every
+  // change is announced as change (what holds the colour).
+  bool Execute(std::function<TZRKColor*()> color, TColorAlpha alpha, bool split, bool useAlpha,
+               TZRKStyleChange change = TZRKStyleChange::Whole());
   TColorEditorFrame* Frame() const { return FFrame; }
 
  private:
@@ -106,6 +108,7 @@ class TColorDialog : public QDialog {
   TColorEditorFrame* FFrame;
   int FNotifier = 0;
   bool FChanged = false;
+  TZRKStyleChange FChange;
 };
 
 // The Details view of a colour property.
@@ -113,7 +116,9 @@ class TColorView : public QWidget {
   Q_OBJECT
 
  public:
-  TColorView(const TEditorContext& ctx, std::function<TZRKColor*()> color, QWidget* parent);
+  // Edits are announced as change (what holds the colour).
+  TColorView(const TEditorContext& ctx, std::function<TZRKColor*()> color, QWidget* parent,
+             TZRKStyleChange change = TZRKStyleChange::Whole());
   ~TColorView() override;
   TColorEditorFrame* Frame() const { return FFrame; }
   bool ClipboardOp(TClipboardOp op);
@@ -126,6 +131,7 @@ class TColorView : public QWidget {
  private:
   const TEditorContext& FCtx;
   std::function<TZRKColor*()> FColor;
+  TZRKStyleChange FChange;
   TColorEditorFrame* FFrame;
   int FNotifier = 0, FClipboardId = 0, FToolSerial = 0;
 };

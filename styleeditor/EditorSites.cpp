@@ -8,6 +8,7 @@
 #include "docksite/DockSite.h"
 #include "dockstyles/DockStyleChoice.h"
 #include "dockstyles/StyleDockPainter.h"
+#include "dockstyles/core/DockStyle.h"
 
 namespace ostro::styleeditor {
 
@@ -126,6 +127,16 @@ TEditorSites BuildEditorSites(QWidget* form, const TSiteContent& c) {
   s.PreviewPainter = std::make_shared<TZRKStyleDockPainter>(c.PreviewStyle);
   s.PreviewManager->SetPainter(s.PreviewPainter.get());
   s.PreviewPainter->OnChanged = [preview, painter = s.PreviewPainter.get()] {
+    // An edit of states alone (layers, their regions, colours and margins)
+    // changes what they draw but no size the sites lay out with: a repaint
+    // does. Anything else (an element's metrics, margins or switches, a
+    // load, a new bitmap) lays every site out again.
+    const TZRKStyleChange* change =
+        painter->Style() ? painter->Style()->ChangeInProgress() : nullptr;
+    if (change && !change->IsWhole() && change->Elems().empty()) {
+      for (TZRKDockSite* site : preview->Sites()) site->update();
+      return;
+    }
     preview->SetPainter(painter);
   };
   s.PreviewManager->OnGetSiteDpi = [c](TZRKDockManager*, TZRKDockSite*, int& dpi) {

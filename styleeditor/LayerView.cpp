@@ -17,6 +17,10 @@
 namespace ostro::styleeditor {
 
 namespace {
+int NextViewSerial() {
+  static int serial = 0;
+  return ++serial;
+}
 
 constexpr int kItemHeight = 50;
 
@@ -104,11 +108,14 @@ class TLayerView::Delegate : public QStyledItemDelegate {
 
 TLayerView::TLayerView(const TEditorContext& ctx, TZRKElemState& state, TDpiDialog* dpi,
                        QWidget* parent)
-    : QListWidget(parent), FCtx(ctx), FState(state), FDpi(dpi) {
+    : QListWidget(parent), FCtx(ctx), FState(state), FDpi(dpi), FSerial(NextViewSerial()) {
   setFrameShape(QFrame::NoFrame);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new Delegate(this));
-  setDragDropMode(QAbstractItemView::InternalMove);
+  // Drops are checked by what they carry (only this view's own drags are
+  // taken), not by the view's internal-move mode, which would also move the
+  // list's items behind the state's back.
+  setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
   setUniformItemSizes(true);
   FNotifier = ctx.Doc->AddNotifier([this] {
@@ -137,21 +144,39 @@ void TLayerView::Refresh() {
   FRefreshing = true;
   if (FStyleChanged) {
     const int n = FState.LayerCount();
-    // Entries whose layer is gone are dropped; the list order is the new one.
-    std::vector<int> kept;
-    clear();
-    for (int i = n - 1; i >= 0; --i) {
-      TZRKStateLayer* l = FState.Layers(i);
-      auto* it = new QListWidgetItem(QString::fromStdU16String(l->LayerClass().LayerTypeText()));
-      it->setData(Qt::UserRole, l->Id());
-      addItem(it);
-      if (std::find(FSelection.begin(), FSelection.end(), l->Id()) != FSelection.end()) {
-        it->setSelected(true);
-        kept.push_back(l->Id());
+    // The same layers in the same order (an edit of a layer's values, say a
+    // region dragged in the designer): the items stay and are repainted.
+    bool same = count() == n;
+    for (int i = 0; same && i < n; ++i)
+      same = item(i)->data(Qt::UserRole).toInt() == FState.Layers(n - 1 - i)->Id();
+    if (!same) {
+      // Entries whose layer is gone are dropped; the list order is the new one.
+      std::vector<int> kept;
+      clear();
+      for (int i = n - 1; i >= 0; --i) {
+        TZRKStateLayer* l = FState.Layers(i);
+        auto* it = new QListWidgetItem(QString::fromStdU16String(l->LayerClass().LayerTypeText()));
+        it->setData(Qt::UserRole, l->Id());
+        addItem(it);
+        if (std::find(FSelection.begin(), FSelection.end(), l->Id()) != FSelection.end()) {
+          it->setSelected(true);
+          kept.push_back(l->Id());
+        }
       }
+      if (kept.size() != FSelection.size()) FSelectionChanged = true;
+      FSelection = kept;
+    } else {
+      // Selection entries follow the list order; the items show them.
+      std::vector<int> kept;
+      for (int i = 0; i < n; ++i) {
+        const int id = item(i)->data(Qt::UserRole).toInt();
+        const bool on = std::find(FSelection.begin(), FSelection.end(), id) != FSelection.end();
+        if (item(i)->isSelected() != on) item(i)->setSelected(on);
+        if (on) kept.push_back(id);
+      }
+      if (kept.size() != FSelection.size()) FSelectionChanged = true;
+      FSelection = kept;
     }
-    if (kept.size() != FSelection.size()) FSelectionChanged = true;
-    FSelection = kept;
   }
   if (FSelectionChanged) ChooseTool();
   FStyleChanged = FSelectionChanged = false;
@@ -174,7 +199,7 @@ void TLayerView::ChooseTool() {
       if (auto* l = dynamic_cast<TZRKColorLayer*>(state->LayerById(id))) {
         l->Color().SetAs(tool->Color);
         l->SetAlpha(tool->Alpha);
-        FCtx.Doc->MarkModified();
+        FCtx.Doc->MarkModified(TZRKStyleChange::Of(*state));
       }
     };
     serial = tool->Serial();
@@ -199,7 +224,7 @@ void TLayerView::ChooseTool() {
       if (auto* s = dynamic_cast<TZRKStretchLayer*>(l))
         s->StretchMargins().Set({tool->Region.LeftMargin, tool->Region.TopMargin,
                                  tool->Region.RightMargin, tool->Region.BottomMargin});
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(*state));
     };
     serial = tool->Serial();
   }
@@ -225,7 +250,7 @@ void TLayerView::NewLayer(const TZRKLayerClass& cls) {
   TZRKStateLayer* l = FState.Add(cls);
   FSelection = {l->Id()};
   FSelectionChanged = true;
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DeleteSelected() {
@@ -240,7 +265,7 @@ void TLayerView::DeleteSelected() {
   FSelection.clear();
   if (next) FSelection = {next};
   FSelectionChanged = true;
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DpiDialog() {
@@ -251,7 +276,7 @@ void TLayerView::DpiDialog() {
   if (FDpi->Execute())
     for (int id : FSelection)
       if (TZRKStateLayer* l = Layer(id)) l->SetDpi(FDpi->Dpi());
-  FCtx.Doc->MarkModified();  // also when cancelled
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));  // also when cancelled
 }
 
 void TLayerView::MarginsDialog() {
@@ -270,7 +295,7 @@ void TLayerView::MarginsDialog() {
     if (!l) return;
     try {
       l->Margins().SetAsString(text.toStdU16String());
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
       return;
     } catch (const std::exception& e) {
       prompt = "Error: " + QString::fromUtf8(e.what());
@@ -292,7 +317,7 @@ void TLayerView::RecolorDialog(bool to) {
         auto* l = dynamic_cast<TZRKRegionLayerBase*>(state->LayerById(id));
         return l ? &(to ? l->RecolorTo() : l->RecolorFrom()) : nullptr;
       },
-      {}, true, false);
+      {}, true, false, TZRKStyleChange::Of(FState));
 }
 
 void TLayerView::DblClick(TZRKStateLayer* layer) {
@@ -313,7 +338,7 @@ void TLayerView::DblClick(TZRKStateLayer* layer) {
          [get](uint8_t a) {
            if (auto* l = get()) l->SetAlpha(a);
          }},
-        true, true);
+        true, true, TZRKStyleChange::Of(FState));
   } else if (auto* rl = dynamic_cast<TZRKRegionLayerBase*>(layer)) {
     if (dynamic_cast<TRegionTool*>(FCtx.Designer->Tool()) && !rl->Region().IsEmpty()) {
       const TZRKStyleRect& r = rl->Region().Rect();
@@ -345,14 +370,83 @@ void TLayerView::DropItem(int from, int target, bool upperHalf) {
   const int to = DropListIndex(from, target, upperHalf, n);
   if (to < 0) return;
   FState.MoveLayer(ListToDrawing(from, n), ListToDrawing(to, n));
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
+}
+
+QStringList TLayerView::mimeTypes() const {
+  return {QString::fromLatin1(kLayerDragMime)};
+}
+
+QMimeData* TLayerView::DragData(int layerId) const {
+  auto* data = new QMimeData;
+  data->setData(kLayerDragMime, QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+                                    QByteArray::number(FSerial) + ' ' +
+                                    QByteArray::number(layerId));
+  return data;
+}
+
+QMimeData* TLayerView::mimeData(const QList<QListWidgetItem*>& items) const {
+  // The item pressed is dragged, whatever else is selected.
+  QListWidgetItem* it = items.contains(currentItem()) ? currentItem() : nullptr;
+  if (!it && !items.isEmpty()) it = items.front();
+  return it ? DragData(it->data(Qt::UserRole).toInt()) : nullptr;
+}
+
+int TLayerView::DraggedItem(const QMimeData* data) const {
+  if (!data || !data->hasFormat(kLayerDragMime)) return -1;
+  const QByteArray bytes = data->data(kLayerDragMime);
+  if (bytes.size() > 64) return -1;
+  const QList<QByteArray> parts = bytes.split(' ');
+  if (parts.size() != 3) return -1;
+  bool ok[3] = {};
+  const qint64 pid = parts[0].toLongLong(&ok[0]);
+  const int serial = parts[1].toInt(&ok[1]);
+  const int id = parts[2].toInt(&ok[2]);
+  if (!ok[0] || !ok[1] || !ok[2]) return -1;
+  if (pid != QCoreApplication::applicationPid() || serial != FSerial) return -1;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->data(Qt::UserRole).toInt() == id) return Layer(id) ? i : -1;
+  return -1;
+}
+
+void TLayerView::dragEnterEvent(QDragEnterEvent* e) {
+  if (DraggedItem(e->mimeData()) < 0) {
+    e->ignore();
+    return;
+  }
+  QListWidget::dragEnterEvent(e);
+  e->setDropAction(Qt::MoveAction);
+  e->accept();
+}
+
+void TLayerView::dragMoveEvent(QDragMoveEvent* e) {
+  if (DraggedItem(e->mimeData()) < 0) {
+    e->ignore();
+    return;
+  }
+  QListWidget::dragMoveEvent(e);  // drop indicator, scrolling near the edges
+  e->setDropAction(Qt::MoveAction);
+  e->accept();
 }
 
 void TLayerView::dropEvent(QDropEvent* e) {
+  const int from = DraggedItem(e->mimeData());
+  if (from < 0) {
+    e->ignore();
+    return;
+  }
+  // Accepted, but not as a move: the list is rebuilt from the state, and a
+  // move would make the drag remove the dragged item from the list as well.
   e->setDropAction(Qt::IgnoreAction);
   e->accept();
-  if (e->source() != this) return;
-  DropAt(currentRow(), e->position().toPoint());
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  try {
+    DropAt(from, e->position().toPoint());
+  } catch (const std::exception& ex) {
+    FCtx.ShowError(QString::fromUtf8(ex.what()));
+  }
 }
 
 void TLayerView::DropAt(int from, QPoint p) {
@@ -409,7 +503,7 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
             l->Color().SetAsString(FCtx.Options->ColorFormat(),
                                    md->text().trimmed().toStdU16String());
           } catch (const std::exception& e) {
-            FCtx.Doc->MarkModified();
+            FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
             FCtx.ShowError(QString::fromUtf8(e.what()));
             return true;
           }
@@ -418,7 +512,7 @@ bool TLayerView::ClipboardOp(TClipboardOp op) {
         FCtx.ShowError(QString::fromUtf8(e.what()));
         return true;
       }
-      FCtx.Doc->MarkModified();
+      FCtx.Doc->MarkModified(TZRKStyleChange::Of(FState));
       return true;
     }
   }

@@ -42,12 +42,23 @@ class TLayerView : public QListWidget {
   // Drops the item at list index from at a point of the viewport: on the
   // upper or lower half of the item there, or below the last one.
   void DropAt(int from, QPoint p);
+  // What a drag out of this list carries: the dragged layer, marked as this
+  // view's (kLayerDragMime). Drops of anything else are refused.
+  QMimeData* DragData(int layerId) const;
+  // The list index of the layer a drag of this view carries; -1 for data
+  // from elsewhere, malformed data or a layer that is gone.
+  int DraggedItem(const QMimeData* data) const;
+  // A drag of the list's items carries the pressed one.
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
   // The serial of the designer tool the view attached (0 for none).
   int ToolSerial() const { return FToolSerial; }
 
  protected:
   void focusInEvent(QFocusEvent*) override;
   void focusOutEvent(QFocusEvent*) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -65,7 +76,11 @@ class TLayerView : public QListWidget {
   bool FStyleChanged = true, FSelectionChanged = true, FRefreshing = false;
   std::vector<int> FSelection;
   int FNotifier = 0, FClipboardId = 0, FToolSerial = 0;
+  const int FSerial;  // tells this view's drags from another's
 };
+
+// The MIME type of a layer dragged inside a layer list.
+inline constexpr const char* kLayerDragMime = "application/x-zrktavrin-styleeditor-layerdrag";
 
 // The text a layer shows after its type (a colour, a recolouring).
 std::u16string LayerInfo(const TZRKStateLayer& layer, TZRKColorFormat format);

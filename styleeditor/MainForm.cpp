@@ -102,7 +102,8 @@ void TMainForm::BuildSites() {
   FInspector = new TKwPropertyInspector;
   FInspector->setObjectName("piProperties");
   FInspector->OnError = [this](const QString& m) { FCtx.ShowError(m); };
-  connect(FInspector, &TKwPropertyInspector::ItemEdited, this, [this] { FDoc->MarkModified(); });
+  connect(FInspector, &TKwPropertyInspector::ItemEdited, this,
+          [this](TKwPropertyItem* item) { FDoc->MarkModified(EditedChange(item)); });
   connect(FInspector, &TKwPropertyInspector::ActiveItemChanged, this, [this] { RebuildDetails(); });
   connect(FInspector, &TKwPropertyInspector::FocusChanged, this, [this](bool in) {
     if (in)

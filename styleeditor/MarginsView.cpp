@@ -12,8 +12,8 @@
 namespace ostro::styleeditor {
 
 TMarginsView::TMarginsView(const TEditorContext& ctx, std::function<TZRKDpiMargins*()> margins,
-                           QWidget* parent)
-    : QWidget(parent), FCtx(ctx), FMargins(std::move(margins)) {
+                           QWidget* parent, TZRKStyleChange change)
+    : QWidget(parent), FCtx(ctx), FMargins(std::move(margins)), FChange(std::move(change)) {
   setMouseTracking(true);
   setMinimumSize(120, 90);
   FNotifier = ctx.Doc->AddNotifier([this] { update(); });
@@ -59,16 +59,25 @@ void TMarginsView::ClickAt(QPoint p, bool allSides) {
       s.Bottom += step;
     } else {
       switch (n.Side) {
-        case TSide::sLeft: s.Left += step; break;
-        case TSide::sTop: s.Top += step; break;
-        case TSide::sRight: s.Right += step; break;
-        case TSide::sBottom: s.Bottom += step; break;
-        default: break;
+        case TSide::sLeft:
+          s.Left += step;
+          break;
+        case TSide::sTop:
+          s.Top += step;
+          break;
+        case TSide::sRight:
+          s.Right += step;
+          break;
+        case TSide::sBottom:
+          s.Bottom += step;
+          break;
+        default:
+          break;
       }
     }
     m->Set(s, m->Scaling());  // the scaling flags stay
   }
-  FCtx.Doc->MarkModified();
+  FCtx.Doc->MarkModified(FChange);
 }
 
 void TMarginsView::paintEvent(QPaintEvent*) {
@@ -96,28 +105,52 @@ void TMarginsView::paintEvent(QPaintEvent*) {
     const int t = std::min(std::abs(s.value), limit);
     QRect bar;
     switch (s.side) {
-      case TSide::sLeft: bar = QRect(in.left(), in.top(), t, in.height()); break;
-      case TSide::sRight: bar = QRect(in.right() + 1 - t, in.top(), t, in.height()); break;
-      case TSide::sTop: bar = QRect(in.left(), in.top(), in.width(), t); break;
-      default: bar = QRect(in.left(), in.bottom() + 1 - t, in.width(), t); break;
+      case TSide::sLeft:
+        bar = QRect(in.left(), in.top(), t, in.height());
+        break;
+      case TSide::sRight:
+        bar = QRect(in.right() + 1 - t, in.top(), t, in.height());
+        break;
+      case TSide::sTop:
+        bar = QRect(in.left(), in.top(), in.width(), t);
+        break;
+      default:
+        bar = QRect(in.left(), in.bottom() + 1 - t, in.width(), t);
+        break;
     }
     if (s.value < 0) {
       // A negative margin grows the rectangle: its bar lies outside the inner one.
       switch (s.side) {
-        case TSide::sLeft: bar.moveRight(in.left() - 1); break;
-        case TSide::sRight: bar.moveLeft(in.right() + 1); break;
-        case TSide::sTop: bar.moveBottom(in.top() - 1); break;
-        default: bar.moveTop(in.bottom() + 1); break;
+        case TSide::sLeft:
+          bar.moveRight(in.left() - 1);
+          break;
+        case TSide::sRight:
+          bar.moveLeft(in.right() + 1);
+          break;
+        case TSide::sTop:
+          bar.moveBottom(in.top() - 1);
+          break;
+        default:
+          bar.moveTop(in.bottom() + 1);
+          break;
       }
     }
     p.fillRect(bar, s.value < 0 ? QColor(0xD8, 0, 0) : QColor(0x7B, 0x7B, 0x7B));
     const QString text = s.value >= 1 ? "+" + QString::number(s.value) : QString::number(s.value);
     QPoint mid;
     switch (s.side) {
-      case TSide::sLeft: mid = QPoint(b.left(), b.center().y()); break;
-      case TSide::sRight: mid = QPoint(b.right(), b.center().y()); break;
-      case TSide::sTop: mid = QPoint(b.center().x(), b.top()); break;
-      default: mid = QPoint(b.center().x(), b.bottom()); break;
+      case TSide::sLeft:
+        mid = QPoint(b.left(), b.center().y());
+        break;
+      case TSide::sRight:
+        mid = QPoint(b.right(), b.center().y());
+        break;
+      case TSide::sTop:
+        mid = QPoint(b.center().x(), b.top());
+        break;
+      default:
+        mid = QPoint(b.center().x(), b.bottom());
+        break;
     }
     QRect label(0, 0, fm.horizontalAdvance(text) + 10, fm.height() + 6);
     label.moveCenter(mid);

@@ -18,9 +18,10 @@ class TMarginsView : public QWidget {
   Q_OBJECT
 
  public:
-  // The margins are reached through a function each time (none when gone).
+  // The margins are reached through a function each time (none when gone);
+  // edits are announced as change (what holds the margins).
   TMarginsView(const TEditorContext& ctx, std::function<TZRKDpiMargins*()> margins,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, TZRKStyleChange change = TZRKStyleChange::Whole());
   ~TMarginsView() override;
   QRect BaseRect() const;
   TNearestSide Arrow() const { return FArrow; }
@@ -37,6 +38,7 @@ class TMarginsView : public QWidget {
   TNearestSide Nearest(QPoint p) const;
   const TEditorContext& FCtx;
   std::function<TZRKDpiMargins*()> FMargins;
+  TZRKStyleChange FChange;
   TNearestSide FArrow;
   int FNotifier = 0;
 };

@@ -23,6 +23,11 @@ class TPropItem : public TKwPropertyItem {
       : FCtx(ctx), FElems(std::move(elems)), FProp(prop) {}
   QString Name() const override { return QString::fromUtf8(FProp.Name); }
   QColor CaptionColor() const override { return QColor(0, 0, 0x80); }
+  virtual TZRKStyleChange Change() const {
+    TZRKStyleChange c;
+    for (const TZRKStyleElem* e : FElems) c.Add(*e);
+    return c;
+  }
 
  protected:
   template <class V>
@@ -79,7 +84,8 @@ class TDpiIntEditor : public TPropItem {
   void SetValue(const QString& text) override {
     TZRKDpiInt parsed;
     parsed.SetAsString(text.toStdU16String());  // all or none
-    for (size_t i = 0; i < FElems.size(); ++i) Val<TZRKDpiInt>(i)->Set(parsed.Base(), parsed.Scaled());
+    for (size_t i = 0; i < FElems.size(); ++i)
+      Val<TZRKDpiInt>(i)->Set(parsed.Base(), parsed.Scaled());
   }
 };
 
@@ -101,7 +107,8 @@ class TDpiMarginsEditor : public TPropItem, public IEditorCallback {
     TZRKStyleElem* e = FElems[0];
     const TZRKPropInfo* prop = &FProp;
     return new TMarginsView(
-        FCtx, [e, prop] { return static_cast<TZRKDpiMargins*>(e->ValueProp(*prop)); }, parent);
+        FCtx, [e, prop] { return static_cast<TZRKDpiMargins*>(e->ValueProp(*prop)); }, parent,
+        TZRKStyleChange::Of(*e));
   }
 };
 
@@ -122,9 +129,11 @@ class TColorEditor : public TPropItem, public IEditorCallback {
   bool HasDialog() const override { return true; }
   bool ExecuteDialog(QWidget* parent) override {
     TColorDialog dlg(FCtx, FCtx.Window);
-    return dlg.Execute(Getter(), {}, true, false);
+    return dlg.Execute(Getter(), {}, true, false, TZRKStyleChange::Of(*FElems[0]));
   }
-  QWidget* CreateFrame(QWidget* parent) override { return new TColorView(FCtx, Getter(), parent); }
+  QWidget* CreateFrame(QWidget* parent) override {
+    return new TColorView(FCtx, Getter(), parent, TZRKStyleChange::Of(*FElems[0]));
+  }
 
  private:
   std::function<TZRKColor*()> Getter() const {
@@ -156,8 +165,10 @@ class TElemStateEditor : public TPropItem, public IEditorCallback {
     TZRKElemState* s = State();
     switch (op) {
       case coCanCut:
-      case coCanCopy: return s->LayerCount() > 0;
-      case coCanPaste: return md && md->hasFormat(kElemStateMime);
+      case coCanCopy:
+        return s->LayerCount() > 0;
+      case coCanPaste:
+        return md && md->hasFormat(kElemStateMime);
       case coCopy:
       case coCut: {
         const std::vector<uint8_t> doc = LayersDocument(*s);
@@ -168,7 +179,7 @@ class TElemStateEditor : public TPropItem, public IEditorCallback {
         cb->setMimeData(data);
         if (op == coCut) {
           s->Clear();
-          FCtx.Doc->MarkModified();
+          FCtx.Doc->MarkModified(TZRKStyleChange::Of(*s));
         }
         return true;
       }
@@ -189,7 +200,7 @@ class TElemStateEditor : public TPropItem, public IEditorCallback {
         }
         s->Clear();
         PasteLayers(*s, span);
-        FCtx.Doc->MarkModified();
+        FCtx.Doc->MarkModified(TZRKStyleChange::Of(*s));
         return true;
       }
     }
@@ -198,10 +209,20 @@ class TElemStateEditor : public TPropItem, public IEditorCallback {
 
  private:
   TZRKElemState* State() const { return Val<TZRKElemState>(0); }
+  TZRKStyleChange Change() const override {
+    TZRKStyleChange c;
+    for (size_t i = 0; i < FElems.size(); ++i) c.Add(*Val<TZRKElemState>(i));
+    return c;
+  }
   TDpiDialog* FDpi;
 };
 
 }  // namespace
+
+TZRKStyleChange EditedChange(const TKwPropertyItem* item) {
+  if (const auto* p = dynamic_cast<const TPropItem*>(item)) return p->Change();
+  return TZRKStyleChange::Whole();
+}
 
 std::vector<std::unique_ptr<TKwPropertyItem>> BuildPropertyItems(
     const TEditorContext& ctx, const std::vector<TZRKStyleElem*>& elems, TDpiDialog* dpi) {
@@ -219,13 +240,24 @@ std::vector<std::unique_ptr<TKwPropertyItem>> BuildPropertyItems(
     }
     if (holders.size() != elems.size()) continue;
     switch (prop->Kind) {
-      case pkState: items.push_back(std::make_unique<TElemStateEditor>(ctx, holders, *prop, dpi)); break;
-      case pkColor: items.push_back(std::make_unique<TColorEditor>(ctx, holders, *prop)); break;
-      case pkDpiInt: items.push_back(std::make_unique<TDpiIntEditor>(ctx, holders, *prop)); break;
-      case pkDpiMargins: items.push_back(std::make_unique<TDpiMarginsEditor>(ctx, holders, *prop)); break;
+      case pkState:
+        items.push_back(std::make_unique<TElemStateEditor>(ctx, holders, *prop, dpi));
+        break;
+      case pkColor:
+        items.push_back(std::make_unique<TColorEditor>(ctx, holders, *prop));
+        break;
+      case pkDpiInt:
+        items.push_back(std::make_unique<TDpiIntEditor>(ctx, holders, *prop));
+        break;
+      case pkDpiMargins:
+        items.push_back(std::make_unique<TDpiMarginsEditor>(ctx, holders, *prop));
+        break;
       case pkBool:
-      case pkEnum: items.push_back(std::make_unique<TOrdItem>(ctx, holders, *prop)); break;
-      default: break;
+      case pkEnum:
+        items.push_back(std::make_unique<TOrdItem>(ctx, holders, *prop));
+        break;
+      default:
+        break;
     }
   }
   return items;

@@ -29,4 +29,9 @@ class IEditorCallback {
 std::vector<std::unique_ptr<TKwPropertyItem>> BuildPropertyItems(
     const TEditorContext& ctx, const std::vector<TZRKStyleElem*>& elems, TDpiDialog* dpi);
 
+// What an edit of a row touched: the row's state in every selected element
+// for a state row, else every selected element; the whole style for a row
+// that is not one of ours.
+TZRKStyleChange EditedChange(const TKwPropertyItem* item);
+
 }  // namespace ostro::styleeditor

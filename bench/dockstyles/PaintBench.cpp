@@ -4,7 +4,9 @@
 // measured in the same iterations; the counter "ratio" = style / built-in
 // must stay <= 2. "hits" counts states drawn from the cache as they were and
 // "redraws" states painted again during the timed repaints: an identical
-// repaint paints no layer again. BM_HoverTab repaints only one tab's
+// repaint paints no layer of a cached state again ("direct" counts the states
+// too large for the cache, such as the site's background, which are always
+// painted straight). BM_HoverTab repaints only one tab's
 // rectangle beside a full repaint ("ratio" <= 0.1).
 #include <benchmark/benchmark.h>
 
@@ -88,8 +90,12 @@ struct TSiteFixture {
       Site->DockPanel(pin, nullptr, i < 2 ? TZRKDockAlign::daLeft : TZRKDockAlign::daTop);
       Site->SetAutoHide(pin, true);
     }
+    // A site lays out its parts (captions, strips, tabs, pin tabs) only while
+    // it is shown; hidden, it would paint its background alone.
     Form->resize(1920, 1080);
+    Form->show();
     Site->setGeometry(0, 0, 1920, 1080);
+    QApplication::processEvents();
     Site->Relayout();
   }
 
@@ -106,6 +112,10 @@ void BM_RepaintSite(benchmark::State& state) {
   TSiteFixture f(dpi);
   TZRKStyleDockPainter painter(&DockStyles().DefaultStyle());
   QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  if (f.Site->Parts().empty()) {
+    state.SkipWithError("the site laid out no parts");
+    return;
+  }
   // Warm: the style's states drawn once into the cache.
   f.Manager->SetPainter(&painter);
   f.Paint(img);
@@ -128,6 +138,7 @@ void BM_RepaintSite(benchmark::State& state) {
   state.counters["ready"] = painter.Elems().Ready() ? 1 : 0;
   state.counters["hits"] = static_cast<double>(stats.Hits - before.Hits);
   state.counters["redraws"] = static_cast<double>(stats.Redraws - before.Redraws);
+  state.counters["direct"] = static_cast<double>(stats.DirectDraws - before.DirectDraws);
 }
 BENCHMARK(BM_RepaintSite)->Arg(96)->Arg(192)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "dockstyles/core/BitmapCache.h"
 
+#include <algorithm>
 #include <chrono>
 
 int64_t TBitmapCache::Now() const {
@@ -12,7 +13,10 @@ int64_t TBitmapCache::Now() const {
 void TBitmapCache::Collect(int64_t now) {
   if (now - FLastCollect < MaxAgeMs) return;
   FLastCollect = now;
-  std::erase_if(FItems, [&](const auto& item) { return now - item.second.Stamp > MaxAgeMs; });
+  for (auto it = FItems.begin(); it != FItems.end();) {
+    std::erase_if(it->second.Sizes, [&](const TSized& s) { return now - s.Stamp > MaxAgeMs; });
+    it = it->second.Sizes.empty() ? FItems.erase(it) : std::next(it);
+  }
 }
 
 TZRKBuffer& TBitmapCache::GetBuffer(int id, int dpi, int32_t width, int32_t height,
@@ -23,20 +27,31 @@ TZRKBuffer& TBitmapCache::GetBuffer(int id, int dpi, int32_t width, int32_t heig
     Collect(now);
     it = FItems.emplace(id, TCacheItem{}).first;
   }
-  TCacheItem& item = it->second;
-  usable = true;
-  if (!item.Buffer || item.Buffer->Format() != format) {
-    item.Buffer = std::make_unique<TZRKBuffer>(format, width + width / 8, height + height / 8);
+  std::vector<TSized>& sizes = it->second.Sizes;
+  auto s = std::find_if(sizes.begin(), sizes.end(), [&](const TSized& x) {
+    return x.Width == width && x.Height == height && x.Dpi == dpi;
+  });
+  usable = s != sizes.end();
+  if (!usable) {
+    if (sizes.size() < MaxSizesPerState) {
+      s = sizes.emplace(sizes.end());
+    } else {
+      s = std::min_element(sizes.begin(), sizes.end(),
+                           [](const TSized& a, const TSized& b) { return a.Stamp < b.Stamp; });
+    }
+  }
+  TSized& sized = *s;
+  if (!sized.Buffer || sized.Buffer->Format() != format) {
+    sized.Buffer = std::make_unique<TZRKBuffer>(format, width + width / 8, height + height / 8);
     usable = false;
-  } else if (item.Buffer->Width() < width || item.Buffer->Height() < height) {
-    item.Buffer->Resize(std::max(item.Buffer->Width(), width + width / 8),
-                        std::max(item.Buffer->Height(), height + height / 8));
+  } else if (sized.Buffer->Width() < width || sized.Buffer->Height() < height) {
+    sized.Buffer->Resize(std::max(sized.Buffer->Width(), width + width / 8),
+                         std::max(sized.Buffer->Height(), height + height / 8));
     usable = false;
   }
-  if (item.Width != width || item.Height != height || item.Dpi != dpi) usable = false;
-  item.Width = width;
-  item.Height = height;
-  item.Dpi = dpi;
-  item.Stamp = now;
-  return *item.Buffer;
+  sized.Width = width;
+  sized.Height = height;
+  sized.Dpi = dpi;
+  sized.Stamp = now;
+  return *sized.Buffer;
 }

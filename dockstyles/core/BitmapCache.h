@@ -1,12 +1,17 @@
-// Rendered small states, one buffer per element state, reused while the same
-// size and DPI are asked for. Items not used for 500 ms are freed by the next
-// collection; every style change clears the whole cache.
+// Rendered small states, kept per element state and reused while the same
+// size and DPI are asked for. A state the docking site draws at a few sizes
+// in one repaint (tabs of different widths) keeps a buffer for each of its
+// last few sizes, so an identical repaint draws every one of them from the
+// cache. Buffers not used for 500 ms are freed by the next collection; a
+// change of the whole style clears the cache, an edit drops the states it
+// touched.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "dockstyles/core/Buffer.h"
 
@@ -19,6 +24,9 @@ struct TZRKCacheStats {
 class TBitmapCache {
  public:
   static constexpr int64_t MaxAgeMs = 500;
+  // Sizes (with their DPI) kept per state; past that the least recently used
+  // buffer is drawn into again.
+  static constexpr size_t MaxSizesPerState = 4;
 
   // The buffer for a state at a DPI and size, and whether it still holds
   // exactly that (false: draw into it). A buffer of another format is made
@@ -26,6 +34,10 @@ class TBitmapCache {
   TZRKBuffer& GetBuffer(int id, int dpi, int32_t width, int32_t height, TZRKBufferFormat format,
                         bool& usable);
   void Clear() { FItems.clear(); }
+  // Forgets every buffer of one state (its layers changed).
+  void Drop(int id) { FItems.erase(id); }
+  bool Holds(int id) const { return FItems.count(id) != 0; }
+  // States with at least one buffer.
   size_t Count() const { return FItems.size(); }
 
   TZRKCacheStats& Stats() { return FStats; }
@@ -33,11 +45,14 @@ class TBitmapCache {
   void SetClock(std::function<int64_t()> clock) { FClock = std::move(clock); }
 
  private:
-  struct TCacheItem {
+  struct TSized {
     std::unique_ptr<TZRKBuffer> Buffer;
     int32_t Width = 0, Height = 0;
     int Dpi = -1;
     int64_t Stamp = 0;
+  };
+  struct TCacheItem {
+    std::vector<TSized> Sizes;
   };
   void Collect(int64_t now);
   int64_t Now() const;

@@ -191,18 +191,36 @@ void TZRKDockStyle::RebindSets() {
   for (TZRKElemSet* set : sets) set->Rebind();
 }
 
-void TZRKDockStyle::Changed() {
+void TZRKDockStyle::Changed(const TZRKStyleChange& change) {
+  // Every region layer draws from the bitmap: a new one touches them all.
+  const TZRKStyleChange whole;
+  const TZRKStyleChange& told = (FState & dssBitmapChanged) ? whole : change;
+  TBitmapCache& cache = FStyles.Cache();
   for (const auto& elem : FElems) {
     for (TZRKElemState* state : elem->States()) {
+      if (!told.Touches(*state)) continue;
       for (int i = 0; i < state->LayerCount(); ++i) state->Layers(i)->Reset();
+      if (!told.IsWhole()) cache.Drop(state->Id());
     }
   }
   if (FState & dssBitmapChanged) RebuildMaster();
-  FStyles.Cache().Clear();
+  // Styles share the registry's cache; its items are per state, so a whole
+  // change of one style could drop only its own, but a palette or theme
+  // change reaches every style anyway.
+  if (told.IsWhole()) cache.Clear();
   TZRKElemSetChanges changes = escProps;
   if (FState & dssBitmapChanged) changes |= escBitmap;
   if (FState & dssReloaded) changes |= escReloaded;
-  const std::vector<TZRKElemSet*> sets = FSets;
-  for (TZRKElemSet* set : sets) set->Changed(changes);
+  const TZRKStyleChange* outer = FChange;
+  FChange = &told;
+  try {
+    const std::vector<TZRKElemSet*> sets = FSets;
+    for (TZRKElemSet* set : sets) set->Changed(changes);
+  } catch (...) {
+    FChange = outer;
+    FState &= ~(dssReloaded | dssBitmapChanged);
+    throw;
+  }
+  FChange = outer;
   FState &= ~(dssReloaded | dssBitmapChanged);
 }

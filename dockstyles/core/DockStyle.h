@@ -10,6 +10,7 @@
 
 #include "dockstyles/core/Bitmap.h"
 #include "dockstyles/core/Buffer.h"
+#include "dockstyles/core/StyleChange.h"
 #include "dockstyles/core/StyleElem.h"
 #include "xml/XmlDocument.h"
 
@@ -70,7 +71,15 @@ class TZRKDockStyle {
 
   // After an edit: resets every layer, rebuilds the master buffer if the
   // bitmap changed, clears the bitmap cache and tells every bound set.
-  void Changed();
+  void Changed() { Changed(TZRKStyleChange::Whole()); }
+  // The same for an edit of some elements, states or layers: only the layers
+  // of the states it touched are reset and only their cached pictures are
+  // dropped. A changed bitmap still counts as a change of the whole style
+  // (every region layer reads it). The sets are told as for any change; while
+  // they are, ChangeInProgress gives what changed.
+  void Changed(const TZRKStyleChange& change);
+  // The change the bound sets are being told about; none outside that.
+  const TZRKStyleChange* ChangeInProgress() const { return FChange; }
 
   const std::vector<TZRKElemSet*>& BoundSets() const { return FSets; }
   // Every element created so far.
@@ -94,4 +103,5 @@ class TZRKDockStyle {
   bool FMasterStale = false;
   std::vector<std::unique_ptr<TZRKStyleElem>> FElems;
   std::vector<TZRKElemSet*> FSets;
+  const TZRKStyleChange* FChange = nullptr;
 };

@@ -66,8 +66,14 @@ std::u16string TStyleDocument::Caption(const std::u16string& base) const {
   return base + u" - " + DisplayName() + (IsModified() ? u"*" : u"");
 }
 
-void TStyleDocument::MarkModified() {
-  FStyle->Changed();
+void TStyleDocument::MarkModified(const TZRKStyleChange& change) {
+  FStyle->Changed(change);
+}
+
+const TZRKStyleChange& TStyleDocument::CurrentChange() const {
+  static const TZRKStyleChange whole;
+  const TZRKStyleChange* c = FStyle->ChangeInProgress();
+  return c ? *c : whole;
 }
 
 int TStyleDocument::AddNotifier(std::function<void()> proc) {
@@ -159,9 +165,12 @@ bool TStyleDocument::Open(const std::string& fileName) {
 TSaveResult TStyleDocument::Save(bool prompt, bool forceDialog) {
   if (prompt) {
     switch (FUi.AskSave(DisplayName())) {
-      case TAnswer::No: return TSaveResult::No;
-      case TAnswer::Cancel: return TSaveResult::Cancel;
-      case TAnswer::Yes: break;
+      case TAnswer::No:
+        return TSaveResult::No;
+      case TAnswer::Cancel:
+        return TSaveResult::Cancel;
+      case TAnswer::Yes:
+        break;
     }
   }
   if (forceDialog || FFileName.empty()) {

@@ -67,8 +67,12 @@ class TStyleDocument {
   std::u16string DisplayName() const;
 
   // Every edit ends here: the style tells its sets, which runs the change
-  // handling below.
-  void MarkModified();
+  // handling below. An edit that names what it touched (an element, a state,
+  // a layer) lets the style keep the cached pictures of everything else.
+  void MarkModified() { MarkModified(TZRKStyleChange::Whole()); }
+  void MarkModified(const TZRKStyleChange& change);
+  // What the change being handled touched (the whole style outside a change).
+  const TZRKStyleChange& CurrentChange() const;
   int AddNotifier(std::function<void()> proc);
   void RemoveNotifier(int id);
   size_t NotifierCount() const { return FNotifiers.size(); }

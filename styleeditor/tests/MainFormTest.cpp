@@ -26,31 +26,13 @@
 #include "styleeditor/LayerView.h"
 #include "styleeditor/MainForm.h"
 #include "styleeditor/NewStyleDialog.h"
+#include "styleeditor/tests/WindowTesting.h"
 
 using namespace ostro::styleeditor;
+using namespace ostro::styleeditor::windowtests;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TempDir() {
-  static const fs::path dir = [] {
-    std::string base = (fs::temp_directory_path() / "vantrel-window-XXXXXX").string();
-    if (!mkdtemp(base.data())) throw std::runtime_error("mkdtemp");
-    return fs::path(base);
-  }();
-  return dir;
-}
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char arg0[] = "styleeditor_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (qApp) return;
-  // The options go to a private folder, never to the user's own settings.
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromStdString((TempDir() / "settings").string()));
-  new QApplication(argc, argv);
-}
 
 // Answers the next modal dialog as soon as it shows (the call that opens it
 // runs its own event loop meanwhile).
