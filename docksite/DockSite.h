@@ -240,7 +240,11 @@ class TZRKDockSite : public QWidget {
   void AddZoneParts(TZRKDockZone* zone);
   void AddPinParts(const QRect& area);
   void AddStrip(TZRKDockZone* zone, const QRect& r, bool document);
-  void PaintStrips(QPainter& p, int dpi) const;
+  // The strips, tabs and tab buttons that meet region.
+  void PaintStrips(QPainter& p, const QRegion& region, int dpi) const;
+  // What a hover change of hit repaints (empty: nothing).
+  QRect HitRect(const Hit& hit) const;
+  void SetHot(const Hit& hot);
   void ScrollStrip(int strip, int delta);
   void PressStripButton(int strip, TZRKTabBtnKind kind, const QPoint& globalPos);
   bool ReorderTab(const QPoint& pos);
