@@ -199,6 +199,9 @@ class TZRKDockSite : public QWidget {
   virtual void Emptied() {}
   // Called after every change of the tree or of a panel's visibility.
   virtual void TreeChanged() {}
+  // Whether panels show their captions here (a floating window with a
+  // caption of its own shows none).
+  virtual bool PanelCaptions() const { return true; }
 
  private:
   friend class TZRKDockPanel;
@@ -215,6 +218,7 @@ class TZRKDockSite : public QWidget {
     int Sub = -1;   // button kind or tab index
   };
 
+  bool CaptionShown(const TZRKDockPanel* panel) const;
   void PanelDestroyed(TZRKDockPanel* panel);
   void PanelVisibilityChanged(TZRKDockPanel* panel);
   // Where a zone docked back goes: its old pixels, share and page index.

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <tuple>
 
+#include "docksite/FloatingForm.h"
 #include "docksite/internal/DockSiteParts.h"
 
 // --- Layout ------------------------------------------------------------------
@@ -27,7 +28,13 @@ TZRKSide TZRKDockSite::PinSide(const TZRKDockZone* group) const {
   return TZRKSide::sdLeft;
 }
 
+bool TZRKDockSite::CaptionShown(const TZRKDockPanel* panel) const {
+  return panel->ShowCaption() && PanelCaptions();
+}
+
 void TZRKDockSite::Relayout() {
+  // A floating window's frame may change with the painter or the DPI.
+  if (TZRKFloatingForm* form = FloatingForm()) form->UpdateFrame();
   LayoutParts();
   update();
 }
@@ -242,7 +249,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
       if (doc) {
         addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
       } else {
-        if (active && active->Panel() && active->Panel()->ShowCaption())
+        if (active && active->Panel() && CaptionShown(active->Panel()))
           addCaption(active->Panel(), QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
         int shown = 0;
         for (int i = 0; i < zone->ChildCount(); ++i)
@@ -262,7 +269,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
         if (p->IsDocument()) {
           addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
           content.setTop(r.top() + m.TabHeight);
-        } else if (p->ShowCaption()) {
+        } else if (CaptionShown(p)) {
           addCaption(p, QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
           content.setTop(r.top() + m.CaptionHeight);
         }
