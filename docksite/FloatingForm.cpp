@@ -136,7 +136,10 @@ void TZRKFloatingForm::ApplyMargins() {
                  HasCaption() ? c.top() - r.top() : std::max(grip, c.top() - r.top()),
                  std::max(grip, r.right() - c.right()), std::max(grip, r.bottom() - c.bottom()));
   }
-  if (layout() && layout()->contentsMargins() != m) layout()->setContentsMargins(m);
+  if (layout() && layout()->contentsMargins() != m) {
+    layout()->setContentsMargins(m);
+    layout()->activate();
+  }
 }
 
 TZRKFormHit TZRKFloatingForm::HitAt(const QPoint& pos) const {
