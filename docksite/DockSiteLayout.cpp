@@ -458,10 +458,7 @@ void TZRKDockSite::paintEvent(QPaintEvent* e) {
     TZRKDockZone* z = ZoneOf(panel);
     if (z->Bounds().IsEmpty() || panel == FSlidPanel) continue;
     QRect frame = panel->geometry().adjusted(-1, 0, 1, 1);
-    // Only the ring around the content shows; the content widget covers the rest.
-    if (!needed(frame) ||
-        QRegion(frame).subtracted(panel->geometry()).intersected(region).isEmpty())
-      continue;
+    if (!needed(frame)) continue;
     painter.PaintPanelFrame(p, frame, PanelHasFocus(panel), dpi);
   }
   for (size_t i = 0; i < FCaptions.size(); ++i) {
