@@ -200,7 +200,7 @@ void TZRKFloatingForm::paintEvent(QPaintEvent*) {
 void TZRKFloatingForm::resizeEvent(QResizeEvent*) {
   FFrame = FSite->Painter().FloatFrame(rect(), Kind(), kFormButtons, FSite->Dpi(), font());
   ApplyMargins();
-  FollowGlow();
+  if (FGlow) FGlow->Follow();
 }
 
 void TZRKFloatingForm::moveEvent(QMoveEvent*) {
