@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -79,6 +80,28 @@ struct TZRKTabButtonState {
   bool Enabled = true;       // scroll buttons at the end of their run are not
 };
 
+// How a floating window is framed, laid out for its rectangle r (window
+// coordinates, 0,0 at its top left). Custom false leaves the frame to the
+// platform (a tool window with its own title bar); with Custom the painter
+// paints frame, caption and caption buttons itself and the window has no
+// platform frame.
+struct TZRKFloatFrame {
+  bool Custom = false;
+  QRect Frame;       // the whole window: r
+  QRect Caption;     // the caption bar; empty for a form without a caption of its own
+  QRect Content;     // where the floating site goes
+  QRect Buttons[4];  // caption buttons by TZRKPanelBtnKind; empty when not shown
+  QRect Group;       // the caption buttons' group
+  QMargins Glow;     // how far the glow reaches out beyond r on each side (0: no glow)
+};
+
+struct TZRKFloatFrameState {
+  bool Active = false;     // the window is the active one
+  bool Maximized = false;  // the maximise button restores
+  int Hot = -1;            // the caption button (TZRKPanelBtnKind) under the mouse, or -1
+  bool Down = false;       // and pressed
+};
+
 class TZRKDockPainter {
  public:
   virtual ~TZRKDockPainter() = default;
@@ -120,4 +143,29 @@ class TZRKDockPainter {
   virtual void PaintHotSpot(QPainter& p, const QRect& r, TZRKHotSpotKind kind, bool hot,
                             int dpi) const = 0;
   virtual void PaintDragRect(QPainter& p, const QRect& r, int dpi) const = 0;
+
+  // Floating windows. kind says what the window holds: one panel with its own
+  // caption (ffPanel: the frame has no caption), a group of tool panels
+  // (ffGroup) or documents (ffDoc); buttons is the set of caption buttons the
+  // window offers (TZRKPanelBtnKinds). The built-in look leaves floating
+  // windows to the platform.
+  virtual TZRKFloatFrame FloatFrame(const QRect& r, TZRKFloatFormKind kind,
+                                    TZRKPanelBtnKinds buttons, int dpi, const QFont& font) const {
+    (void)kind, (void)buttons, (void)dpi, (void)font;
+    TZRKFloatFrame f;
+    f.Frame = f.Content = r;
+    return f;
+  }
+  // Frame, caption with text and caption buttons of a custom floating frame.
+  virtual void PaintFloatForm(QPainter& p, const TZRKFloatFrame& frame, TZRKFloatFormKind kind,
+                              const QString& text, const TZRKFloatFrameState& state,
+                              int dpi) const {
+    (void)p, (void)frame, (void)kind, (void)text, (void)state, (void)dpi;
+  }
+  // The glow around a floating window: glow is the glow window's rectangle,
+  // frame the floating window's inside it (the glow is painted outside it).
+  virtual void PaintFloatGlow(QPainter& p, const QRect& glow, const QRect& frame,
+                              TZRKFloatFormKind kind, bool active, int dpi) const {
+    (void)p, (void)glow, (void)frame, (void)kind, (void)active, (void)dpi;
+  }
 };

@@ -199,6 +199,9 @@ class TZRKDockSite : public QWidget {
   virtual void Emptied() {}
   // Called after every change of the tree or of a panel's visibility.
   virtual void TreeChanged() {}
+  // Whether panels show their captions here (a floating window with a
+  // caption of its own shows none).
+  virtual bool PanelCaptions() const { return true; }
 
  private:
   friend class TZRKDockPanel;
@@ -215,6 +218,7 @@ class TZRKDockSite : public QWidget {
     int Sub = -1;   // button kind or tab index
   };
 
+  bool CaptionShown(const TZRKDockPanel* panel) const;
   void PanelDestroyed(TZRKDockPanel* panel);
   void PanelVisibilityChanged(TZRKDockPanel* panel);
   // Where a zone docked back goes: its old pixels, share and page index.
@@ -240,7 +244,11 @@ class TZRKDockSite : public QWidget {
   void AddZoneParts(TZRKDockZone* zone);
   void AddPinParts(const QRect& area);
   void AddStrip(TZRKDockZone* zone, const QRect& r, bool document);
-  void PaintStrips(QPainter& p, int dpi) const;
+  // The strips, tabs and tab buttons that meet region.
+  void PaintStrips(QPainter& p, const QRegion& region, int dpi) const;
+  // What a hover change of hit repaints (empty: nothing).
+  QRect HitRect(const Hit& hit) const;
+  void SetHot(const Hit& hot);
   void ScrollStrip(int strip, int delta);
   void PressStripButton(int strip, TZRKTabBtnKind kind, const QPoint& globalPos);
   bool ReorderTab(const QPoint& pos);

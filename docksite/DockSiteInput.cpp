@@ -170,10 +170,7 @@ void TZRKDockSite::mouseMoveEvent(QMouseEvent* e) {
     }
   }
   const Hit hot = HitTest(pos);
-  if (hot.Kind != FHot.Kind || hot.Part != FHot.Part || hot.Sub != FHot.Sub) {
-    FHot = hot;
-    update();
-  }
+  SetHot(hot);
   if (hot.Kind == HitKind::Splitter)
     setCursor(FSizing->Splitters()[hot.Part].Zone->Kind() == TZRKZoneKind::zkHorz
                   ? Qt::SplitHCursor
@@ -219,10 +216,45 @@ void TZRKDockSite::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TZRKDockSite::leaveEvent(QEvent*) {
-  if (FHot.Kind != HitKind::None) {
-    FHot = {};
-    update();
+  SetHot({});
+}
+
+QRect TZRKDockSite::HitRect(const Hit& hit) const {
+  // A hit kept from before the last layout may name parts that are gone.
+  auto in = [](int i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
+  switch (hit.Kind) {
+    case HitKind::PinTab:
+      return in(hit.Part, FPins.size()) ? FPins[hit.Part].Rect : QRect();
+    case HitKind::Splitter:
+      return in(hit.Part, FSizing->Splitters().size()) ? ToQ(FSizing->Splitters()[hit.Part].Rect)
+                                                       : QRect();
+    case HitKind::Button:
+      return in(hit.Part, FCaptions.size()) && in(hit.Sub, 4) ? FCaptions[hit.Part].Buttons[hit.Sub]
+                                                              : QRect();
+    case HitKind::Tab:
+    case HitKind::TabClose:
+      // The tab's look and its close box's follow the mouse over either.
+      return in(hit.Part, FStrips.size()) && in(hit.Sub, FStrips[hit.Part].Tabs.size())
+                 ? FStrips[hit.Part].Tabs[hit.Sub].Rect
+                 : QRect();
+    case HitKind::StripButton:
+      return in(hit.Part, FStrips.size()) && in(hit.Sub, 3) ? FStrips[hit.Part].Buttons[hit.Sub]
+                                                            : QRect();
+    case HitKind::Caption:
+    case HitKind::None:
+      break;
   }
+  return {};
+}
+
+void TZRKDockSite::SetHot(const Hit& hot) {
+  if (hot.Kind == FHot.Kind && hot.Part == FHot.Part && hot.Sub == FHot.Sub) return;
+  // Only the part that lost the mouse and the one that gained it change.
+  const QRect before = HitRect(FHot);
+  FHot = hot;
+  const QRect after = HitRect(FHot);
+  if (!before.isEmpty()) update(before);
+  if (!after.isEmpty()) update(after);
 }
 
 void TZRKDockSite::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <tuple>
 
+#include "docksite/FloatingForm.h"
 #include "docksite/internal/DockSiteParts.h"
 
 // --- Layout ------------------------------------------------------------------
@@ -27,7 +28,13 @@ TZRKSide TZRKDockSite::PinSide(const TZRKDockZone* group) const {
   return TZRKSide::sdLeft;
 }
 
+bool TZRKDockSite::CaptionShown(const TZRKDockPanel* panel) const {
+  return panel->ShowCaption() && PanelCaptions();
+}
+
 void TZRKDockSite::Relayout() {
+  // A floating window's frame may change with the painter or the DPI.
+  if (TZRKFloatingForm* form = FloatingForm()) form->UpdateFrame();
   LayoutParts();
   update();
 }
@@ -242,7 +249,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
       if (doc) {
         addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
       } else {
-        if (active && active->Panel() && active->Panel()->ShowCaption())
+        if (active && active->Panel() && CaptionShown(active->Panel()))
           addCaption(active->Panel(), QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
         int shown = 0;
         for (int i = 0; i < zone->ChildCount(); ++i)
@@ -262,7 +269,7 @@ void TZRKDockSite::AddZoneParts(TZRKDockZone* zone) {
         if (p->IsDocument()) {
           addStrip(zone, QRect(r.left(), r.top(), r.width(), m.TabHeight), true);
           content.setTop(r.top() + m.TabHeight);
-        } else if (p->ShowCaption()) {
+        } else if (CaptionShown(p)) {
           addCaption(p, QRect(r.left(), r.top(), r.width(), m.CaptionHeight));
           content.setTop(r.top() + m.CaptionHeight);
         }
@@ -409,59 +416,61 @@ void TZRKDockSite::FocusChanged(QWidget*, QWidget* now) {
 
 // --- Painting ----------------------------------------------------------------
 
-void TZRKDockSite::paintEvent(QPaintEvent*) {
+void TZRKDockSite::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setFont(font());
   const TZRKDockPainter& painter = Painter();
   const int dpi = Dpi();
+  // Only the parts that meet the update region are painted: a hover change
+  // repaints the two tabs (or buttons) it concerns, not the whole site.
+  const QRegion& region = e->region();
+  auto needed = [&region](const QRect& r) { return !r.isEmpty() && region.intersects(r); };
   painter.PaintSiteBackground(p, rect(), dpi);
   const QRect full = rect();
   const QRect client = ClientArea();
-  if (client.left() > full.left())
-    painter.PaintPinArea(
-        p, QRect(full.left(), client.top(), client.left() - full.left(), client.height()),
-        TZRKSide::sdLeft, dpi);
-  if (client.right() < full.right())
-    painter.PaintPinArea(
-        p, QRect(client.right() + 1, client.top(), full.right() - client.right(), client.height()),
-        TZRKSide::sdRight, dpi);
-  if (client.top() > full.top())
-    painter.PaintPinArea(p, QRect(full.left(), full.top(), full.width(), client.top() - full.top()),
-                         TZRKSide::sdTop, dpi);
-  if (client.bottom() < full.bottom())
-    painter.PaintPinArea(
-        p, QRect(full.left(), client.bottom() + 1, full.width(), full.bottom() - client.bottom()),
-        TZRKSide::sdBottom, dpi);
+  const QRect pinAreas[4] = {
+      QRect(full.left(), client.top(), client.left() - full.left(), client.height()),
+      QRect(client.right() + 1, client.top(), full.right() - client.right(), client.height()),
+      QRect(full.left(), full.top(), full.width(), client.top() - full.top()),
+      QRect(full.left(), client.bottom() + 1, full.width(), full.bottom() - client.bottom())};
+  const TZRKSide pinSides[4] = {TZRKSide::sdLeft, TZRKSide::sdRight, TZRKSide::sdTop,
+                                TZRKSide::sdBottom};
+  for (int i = 0; i < 4; ++i)
+    if (needed(pinAreas[i])) painter.PaintPinArea(p, pinAreas[i], pinSides[i], dpi);
   for (size_t i = 0; i < FPins.size(); ++i) {
     const PinPart& pin = FPins[i];
+    if (!needed(pin.Rect)) continue;
     const bool hot = (FHot.Kind == HitKind::PinTab && FHot.Part == static_cast<int>(i)) ||
                      pin.Panel == FSlidPanel;
     painter.PaintPinTab(p, pin.Rect, pin.Panel->Caption(), pin.Side, hot, dpi);
   }
   const auto& splitters = FSizing->Splitters();
   for (size_t i = 0; i < splitters.size(); ++i) {
+    const QRect r = ToQ(splitters[i].Rect);
+    if (!needed(r)) continue;
     const bool hot =
         (FHot.Kind == HitKind::Splitter || FPressed.Kind == HitKind::Splitter) &&
         (FPressed.Kind == HitKind::Splitter ? FPressed.Part : FHot.Part) == static_cast<int>(i);
-    painter.PaintSplitter(p, ToQ(splitters[i].Rect),
-                          splitters[i].Zone->Kind() == TZRKZoneKind::zkHorz, hot, dpi);
+    painter.PaintSplitter(p, r, splitters[i].Zone->Kind() == TZRKZoneKind::zkHorz, hot, dpi);
   }
   // Frames around every shown panel's column.
   for (TZRKDockPanel* panel : Panels()) {
     TZRKDockZone* z = ZoneOf(panel);
     if (z->Bounds().IsEmpty() || panel == FSlidPanel) continue;
     QRect frame = panel->geometry().adjusted(-1, 0, 1, 1);
+    if (!needed(frame)) continue;
     painter.PaintPanelFrame(p, frame, PanelHasFocus(panel), dpi);
   }
   for (size_t i = 0; i < FCaptions.size(); ++i) {
     const CaptionPart& c = FCaptions[i];
+    if (!needed(c.Rect)) continue;
     const bool active = PanelHasFocus(c.Panel) || c.Panel == FActivePanel;
     QRect group;
     for (int b = 0; b < 4; ++b)
       if (c.Has[b]) group = group.united(c.Buttons[b]);
     painter.PaintCaption(p, c.Rect, group, c.Panel->Caption(), active, dpi);
     for (int b = 0; b < 4; ++b) {
-      if (!c.Has[b]) continue;
+      if (!c.Has[b] || !needed(c.Buttons[b])) continue;
       TZRKButtonState s;
       s.Active = active;
       s.Pinned = IsAutoHidden(c.Panel);
@@ -472,5 +481,5 @@ void TZRKDockSite::paintEvent(QPaintEvent*) {
       painter.PaintCaptionButton(p, c.Buttons[b], kButtonOrder[b], s, dpi);
     }
   }
-  PaintStrips(p, dpi);
+  PaintStrips(p, region, dpi);
 }

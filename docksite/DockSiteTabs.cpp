@@ -89,11 +89,16 @@ void TZRKDockSite::AddStrip(TZRKDockZone* z, const QRect& sr, bool document) {
   FStrips.push_back(std::move(s));
 }
 
-void TZRKDockSite::PaintStrips(QPainter& p, int dpi) const {
+void TZRKDockSite::PaintStrips(QPainter& p, const QRegion& region, int dpi) const {
   const TZRKDockPainter& painter = Painter();
+  auto needed = [&region](const QRect& r) { return !r.isEmpty() && region.intersects(r); };
   for (size_t i = 0; i < FStrips.size(); ++i) {
     const StripPart& s = FStrips[i];
     const int part = static_cast<int>(i);
+    if (!needed(s.Rect)) continue;
+    // A selected tab may be painted a little beyond its rectangle (reaching
+    // over its neighbours' edges): it is tried with this reach.
+    const int reach = s.Rect.height() / 2;
     TZRKDockZone* active =
         s.Zone->Kind() == TZRKZoneKind::zkTabs ? FSizing->DisplayedPage(s.Zone) : s.Zone;
     bool groupActive = false;
@@ -108,6 +113,8 @@ void TZRKDockSite::PaintStrips(QPainter& p, int dpi) const {
     for (size_t t = 0; t < s.Tabs.size(); ++t) {
       const StripPart::Tab& tab = s.Tabs[t];
       const int sub = static_cast<int>(t);
+      const int r = tab.Page == active ? reach : 0;
+      if (!needed(tab.Rect.adjusted(-r, 0, r, 0))) continue;
       TZRKTabState st;
       st.Document = s.Document;
       st.Selected = tab.Page == active;
@@ -135,7 +142,7 @@ void TZRKDockSite::PaintStrips(QPainter& p, int dpi) const {
       painter.PaintTabButton(p, tab.Close, TZRKTabBtnKind::tbClose, s.Document, bs, dpi);
     }
     for (int b = 0; b < 3; ++b) {
-      if (s.Buttons[b].isEmpty()) continue;
+      if (!needed(s.Buttons[b])) continue;
       TZRKTabButtonState bs;
       bs.AreaActive = groupActive;
       bs.Enabled = b == 0 ? s.CanBack : b == 1 ? s.CanOn : true;

@@ -28,8 +28,14 @@ void TFloatingSite::TreeChanged() {
     }
   if (TZRKDockPanel* active = ActivePanel()) title = active->Caption();
   FForm->setWindowTitle(title);
+  // What the window holds decides its frame and caption.
+  FForm->UpdateFrame();
   if (!anyShown && FForm->isVisible())
     FForm->hide();
   else if (anyShown && !FForm->isVisible() && !IsLoading())
     FForm->show();
+}
+
+bool TFloatingSite::PanelCaptions() const {
+  return !FForm->HasCaption();
 }

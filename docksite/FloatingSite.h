@@ -19,6 +19,7 @@ class TFloatingSite : public TZRKDockSite {
  protected:
   void Emptied() override;
   void TreeChanged() override;
+  bool PanelCaptions() const override;
 
  private:
   TZRKFloatingForm* FForm;

@@ -358,3 +358,95 @@ void TZRKStyleDockPainter::PaintDragRect(QPainter& p, const QRect& r, int dpi) c
   p.drawRect(r.adjusted(w / 2, w / 2, -(w + 1) / 2, -(w + 1) / 2));
   p.restore();
 }
+
+// --- Floating windows ---------------------------------------------------------
+
+TZRKFloatFrame TZRKStyleDockPainter::FloatFrame(const QRect& r, TZRKFloatFormKind kind,
+                                                TZRKPanelBtnKinds buttons, int dpi,
+                                                const QFont& font) const {
+  if (!Ready()) return Plain().FloatFrame(r, kind, buttons, dpi, font);
+  const int d = DpiStep(dpi);
+  const TZRKFloatFrameBase* form = FElems->GetForm(kind);
+  TZRKFloatFrame f;
+  f.Frame = f.Content = r;
+  if (form->BorderKind() != TZRKFloatBorderKind::fbCustom) return f;
+  f.Custom = true;
+  const TZRKFrameBtnBase* btn = form->HasCaption() ? FElems->GetFormButton(kind) : nullptr;
+  const int text = std::max(TextHeight(font), btn ? btn->GetAreaHeight(d) : 0);
+  TZRKStyleRect caption, content;
+  form->GetAreas(d, FromQ(r), text, caption, content);
+  f.Content = ToQ(content);
+  if (form->HasCaption()) {
+    f.Caption = ToQ(caption);
+    if (btn && buttons) {
+      TZRKFrameBtnData data;
+      btn->GetAreas(d, caption, buttons, data);
+      f.Group = ToQ(data.Group);
+      for (int i = 0; i < 4; ++i)
+        if (buttons & KindBit(static_cast<TZRKPanelBtnKind>(i))) f.Buttons[i] = ToQ(data.Boxes[i]);
+    }
+  }
+  // Negative glow margins reach out beyond the window.
+  const TZRKSides g = form->GlowContent()->At(d);
+  f.Glow = QMargins(std::max(0, -g.Left), std::max(0, -g.Top), std::max(0, -g.Right),
+                    std::max(0, -g.Bottom));
+  return f;
+}
+
+void TZRKStyleDockPainter::PaintFloatForm(QPainter& p, const TZRKFloatFrame& f,
+                                          TZRKFloatFormKind kind, const QString& text,
+                                          const TZRKFloatFrameState& s, int dpi) const {
+  if (!Ready() || !f.Custom) return;
+  const int d = DpiStep(dpi);
+  const TZRKFloatFrameBase* form = FElems->GetForm(kind);
+  // The frame is the ring outside FrameContent; inside it the floating
+  // site's back shows wherever the site leaves room (the resize margins).
+  const QRect inner = ToQ(form->FrameContent()->AdjustRect(d, FromQ(f.Frame)));
+  DrawState(p, FElems->SiteBack()->GetBack(true, kind == TZRKFloatFormKind::ffDoc), d, inner);
+  p.save();
+  QRegion ring(f.Frame);
+  ring -= QRegion(inner);
+  p.setClipRegion(ring, Qt::IntersectClip);
+  DrawState(p, form->GetFrame(s.Active), d, f.Frame);
+  p.restore();
+  if (f.Caption.isEmpty()) return;
+  DrawState(p, form->GetCaption(s.Active), d, f.Caption);
+  const auto* captioned = static_cast<const TZRKCaptionFrameBase*>(form);
+  const QRect tr =
+      ToQ(captioned->CaptionContent()->AdjustRect(d, FromQ(f.Caption)))
+          .adjusted(0, 0, f.Group.isValid() ? -(f.Caption.right() + 1 - f.Group.left()) : 0, 0);
+  const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width()));
+  DrawText(p, tr, shown, form->GetTextColor(s.Active));
+  // The filler runs from the text's end to the buttons, inside its margins.
+  const int textRight = tr.left() + p.fontMetrics().horizontalAdvance(shown);
+  QRect filler(textRight, f.Caption.top(),
+               (f.Group.isValid() ? f.Group.left() : f.Caption.right() + 1) - textRight,
+               f.Caption.height());
+  filler = ToQ(captioned->FillerMargins()->AdjustRect(d, FromQ(filler)));
+  if (filler.width() > 0 && filler.height() > 0) DrawState(p, form->GetFiller(s.Active), d, filler);
+  const TZRKFrameBtnBase* btn = FElems->GetFormButton(kind);
+  if (!btn || !f.Group.isValid()) return;
+  TZRKFrameBtnData data;
+  TZRKPanelBtnKinds kinds = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!f.Buttons[i].isEmpty()) kinds |= KindBit(static_cast<TZRKPanelBtnKind>(i));
+  data.Hot = s.Hot;
+  data.HotDown = s.Hot >= 0 && s.Down;
+  btn->GetAreas(d, FromQ(f.Caption), kinds, data);
+  TZRKFrameBtnState flags = 0;
+  if (s.Active) flags |= fbsActive;
+  if (s.Maximized) flags |= fbsMaximized;
+  TZRKPainterCanvas canvas(p);
+  btn->Draw(d, canvas, data, flags);
+}
+
+void TZRKStyleDockPainter::PaintFloatGlow(QPainter& p, const QRect& glow, const QRect& frame,
+                                          TZRKFloatFormKind kind, bool active, int dpi) const {
+  if (!Ready()) return;
+  p.save();
+  QRegion ring(glow);
+  ring -= QRegion(frame);
+  p.setClipRegion(ring, Qt::IntersectClip);
+  DrawState(p, FElems->GetForm(kind)->GetGlow(active), DpiStep(dpi), glow);
+  p.restore();
+}

@@ -59,6 +59,13 @@ class TZRKStyleDockPainter final : public TZRKDockPainter {
   void PaintHotSpot(QPainter& p, const QRect& r, TZRKHotSpotKind kind, bool hot,
                     int dpi) const override;
   void PaintDragRect(QPainter& p, const QRect& r, int dpi) const override;
+  TZRKFloatFrame FloatFrame(const QRect& r, TZRKFloatFormKind kind, TZRKPanelBtnKinds buttons,
+                            int dpi, const QFont& font) const override;
+  void PaintFloatForm(QPainter& p, const TZRKFloatFrame& frame, TZRKFloatFormKind kind,
+                      const QString& text, const TZRKFloatFrameState& state,
+                      int dpi) const override;
+  void PaintFloatGlow(QPainter& p, const QRect& glow, const QRect& frame, TZRKFloatFormKind kind,
+                      bool active, int dpi) const override;
 
  private:
   bool Ready() const;

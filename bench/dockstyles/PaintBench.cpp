@@ -6,16 +6,21 @@
 // "redraws" states painted again during the timed repaints: an identical
 // repaint paints no layer of a cached state again ("direct" counts the states
 // too large for the cache, such as the site's background, which are always
-// painted straight). BM_HoverTab repaints only one tab's
-// rectangle beside a full repaint ("ratio" <= 0.1).
+// painted straight). BM_HoverTab moves the mouse from one tab to the next
+// through the site's own event handling and lets the shown window repaint
+// what the move marked, beside a full repaint of the same window
+// ("ratio" = hover / full <= 0.1).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "docksite/DefaultDockPainter.h"
 #include "docksite/DockManager.h"
@@ -28,7 +33,7 @@ namespace {
 
 double CpuSeconds() {
   timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
@@ -142,32 +147,91 @@ void BM_RepaintSite(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintSite)->Arg(96)->Arg(192)->Unit(benchmark::kMillisecond);
 
+// Counts the site's paint events and the area they covered.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  long long Pixels = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++Paints;
+      for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+        Pixels += static_cast<long long>(r.width()) * r.height();
+    }
+    return false;
+  }
+};
+
+// What a user sees: the mouse moves from one tab to another, the site
+// handles the move and the window repaints what it marked; beside it the
+// same shown window repaints the whole site. Both run through the window's
+// own painting (backing store, panels' widgets included where they are
+// covered), in the same iterations.
 void BM_HoverTab(benchmark::State& state) {
   EnsureApp();
-  TSiteFixture f(96);
+  TSiteFixture f(static_cast<int>(state.range(0)));
   TZRKStyleDockPainter painter(&DockStyles().DefaultStyle());
   f.Manager->SetPainter(&painter);
-  QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  f.Paint(img);
-  QRect tab;
+  f.Form->show();
+  f.Site->setGeometry(0, 0, 1920, 1080);
+  f.Site->Relayout();
+  QCoreApplication::processEvents();
+  // Two tabs that are not selected, in the same strip: the mouse goes to and
+  // fro between them, so every move changes the hot tab.
+  std::vector<QRect> tabs;
   for (const TZRKDockSitePart& part : f.Site->Parts())
-    if (part.PartKind == TZRKDockSitePart::Kind::Tab && !part.Selected) tab = part.Rect;
-  if (tab.isEmpty()) {
-    state.SkipWithError("no tab");
+    if (part.PartKind == TZRKDockSitePart::Kind::Tab && !part.Selected && tabs.size() < 2)
+      tabs.push_back(part.Rect);
+  if (tabs.size() < 2 || tabs[0].top() != tabs[1].top()) {
+    state.SkipWithError("no two tabs");
     return;
   }
+  TPaintCounter counter;
+  f.Site->installEventFilter(&counter);
+  auto move = [&](const QPoint& pos) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(f.Site->mapToGlobal(pos)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.Site, &e);
+  };
+  move(tabs[1].center());
+  QCoreApplication::processEvents();
   double full = 0, hover = 0;
+  int hoverPaints = 0, fullPaints = 0;
+  long long hoverPixels = 0;
+  size_t next = 0;
   for (auto _ : state) {
+    counter.Paints = 0;
+    counter.Pixels = 0;
     double t0 = CpuSeconds();
-    f.Paint(img);
-    full += CpuSeconds() - t0;
-    t0 = CpuSeconds();
-    f.Paint(img, QRegion(tab));
+    move(tabs[next].center());
+    QCoreApplication::processEvents();
     hover += CpuSeconds() - t0;
+    hoverPaints += counter.Paints;
+    hoverPixels += counter.Pixels;
+    next = 1 - next;
+    counter.Paints = 0;
+    t0 = CpuSeconds();
+    f.Site->update();
+    QCoreApplication::processEvents();
+    full += CpuSeconds() - t0;
+    fullPaints += counter.Paints;
+  }
+  f.Site->removeEventFilter(&counter);
+  const double n = static_cast<double>(state.iterations());
+  if (hoverPaints < state.iterations() || fullPaints < state.iterations()) {
+    state.SkipWithError("a move or a full update was not painted");
+    return;
   }
   state.counters["ratio"] = full > 0 ? hover / full : 0;
+  state.counters["hover_ms"] = hover / n * 1e3;
+  state.counters["full_ms"] = full / n * 1e3;
+  // The share of the site a hover move repainted.
+  state.counters["hover_area"] =
+      static_cast<double>(hoverPixels) / n / (f.Site->width() * double(f.Site->height()));
 }
-BENCHMARK(BM_HoverTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverTab)->Arg(96)->Arg(192)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

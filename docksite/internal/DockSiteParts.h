@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -136,7 +137,7 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
       return FromQ(q);
     }
     const TZRKDockZone* active = DisplayedPage(tabs);
-    if (active && active->Panel() && active->Panel()->ShowCaption())
+    if (active && active->Panel() && FSite->CaptionShown(active->Panel()))
       q.setTop(q.top() + m.CaptionHeight);
     int shown = 0;
     for (int i = 0; i < tabs->ChildCount(); ++i) shown += Shown(tabs->Child(i)) ? 1 : 0;
@@ -156,7 +157,7 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
     if (!page && p->IsDocument()) {
       h += m.TabHeight;
       w = std::max(w, FSite->StripMinimumWidth());
-    } else if (!page && p->ShowCaption()) {
+    } else if (!page && FSite->CaptionShown(p)) {
       h += m.CaptionHeight;
       w = std::max(w, FSite->CaptionMinimumWidth());
     }

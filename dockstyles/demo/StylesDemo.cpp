@@ -108,6 +108,12 @@ class TDemoWindow : public QMainWindow {
     auto* watch = new QListWidget;
     watch->addItems({"count = 3", "name = \"demo\""});
     FWatch = Add("dpWatch", "Watch", watch);
+    auto* locals = new QListWidget;
+    locals->addItems({"i = 7", "text = \"ready\""});
+    FLocals = Add("dpLocals", "Locals", locals);
+    auto* calls = new QListWidget;
+    calls->addItems({"main()", "TDemoWindow::FloatWatch()"});
+    FCalls = Add("dpCalls", "Call Stack", calls);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->addMenu(ostro::dockstyles::CreateDockStyleMenu(
@@ -117,10 +123,17 @@ class TDemoWindow : public QMainWindow {
     FSite->FormCreated();
   }
 
-  // The watch panel floats beside the window once it is shown.
+  // Once the window is shown the watch panel floats beside it alone, and
+  // the locals and the call stack float together as a group of tabs.
   void FloatWatch() {
     const QRect g = geometry();
     FSite->FloatPanel(FWatch, QRect(g.right() - 300, g.bottom() - 260, 240, 180));
+    FSite->FloatPanel(FLocals, QRect(g.right() - 600, g.bottom() - 300, 260, 200));
+    if (TZRKDockSite* group = FLocals->Site()) {
+      group->DockPanel(FCalls, group->ZoneOf(FLocals), TZRKDockAlign::daClient);
+      FCalls->SetPanelVisible(true);
+      group->ActivatePanel(FLocals);
+    }
   }
 
  private:
@@ -134,6 +147,8 @@ class TDemoWindow : public QMainWindow {
   TZRKDockManager* FManager;
   TZRKDockSite* FSite;
   TZRKDockPanel* FWatch = nullptr;
+  TZRKDockPanel* FLocals = nullptr;
+  TZRKDockPanel* FCalls = nullptr;
 };
 
 }  // namespace
