@@ -123,7 +123,7 @@ void TZRKMainLogConsole::InsertSeparator(TZRKLogMessage& message) {
 // --- Data messages ------------------------------------------------------------------------
 
 void TZRKMainLogConsole::DataMessageReceived(TZRKLogMessage& message) {
-  if (FActions->Get("actToggleAutoViews")->isChecked() && FAutoViews->Count() > 0) {
+  if (FAutoViews->Count() > 0 && FActions->Get("actToggleAutoViews")->isChecked()) {
     pgViews->setUpdatesEnabled(false);
     struct Resume {
       QWidget* w;
@@ -162,7 +162,10 @@ void TZRKMainLogConsole::FlowMessageReceived(TZRKLogMessage& message) {
   const std::u16string_view name = message.MessageName();
   if (name == u"EnterMethod") {
     TZRKLogMethodEntry* entry = FMethodEntries.Add(&message);
-    cbelCallStack->addItem(Q(entry->Caption()));
+    if (FPanelsHeld)
+      FPendingCallStack.append(Q(entry->Caption()));
+    else
+      cbelCallStack->addItem(Q(entry->Caption()));
   }
   for (TLogTree* frame : FLogTreeList.Items()) frame->AddFlowMessage(&message);
   if (name == u"CreateCounter") {
@@ -207,6 +210,16 @@ void TZRKMainLogConsole::WatchMessageReceived(TZRKLogMessage& message) {
 void TZRKMainLogConsole::ResetMethodEntries() {
   FMethodEntries.Reset();
   cbelCallStack->addItem(Q(FMethodEntries.At(0)->Caption()));
+}
+
+void TZRKMainLogConsole::HoldPanels(bool held) {
+  FPanelsHeld = held;
+  FWatchesModel->SetHeld(held);
+  FLocalWatchesModel->SetHeld(held);
+  if (!held && !FPendingCallStack.isEmpty()) {
+    cbelCallStack->addItems(FPendingCallStack);
+    FPendingCallStack.clear();
+  }
 }
 
 void TZRKMainLogConsole::FillCallStack() {
