@@ -56,6 +56,9 @@ void TZRKMainLogConsole::NewMessageNotified(TZRKLogMessage& message) {
 }
 
 bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
+  // Messages come in runs from one thread: its row is there already.
+  const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
+  if (!FThreadItems.empty() && key == FLastThreadKey) return false;
   bool added = false;
   QTreeWidgetItem*& process = FProcessItems[message.ProcessId()];
   if (!process) {
@@ -69,7 +72,7 @@ bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
   }
   // Threads are looked for below their own process only: the main thread's
   // id equals the process id and still gets its own row.
-  const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
+  FLastThreadKey = key;
   QTreeWidgetItem*& thread = FThreadItems[key];
   if (!thread) {
     thread = new QTreeWidgetItem(process);

@@ -217,7 +217,9 @@ bool TZRKMainLogConsole::AskKeepRecovered(const QString& text) {
 
 void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   // Repaint and answer the user about ten times a second, not per message
-  // (and right at the start, so that Cancel is there at once).
+  // (and right at the start, so that Cancel is there at once). The clock is
+  // read only every few dozen messages.
+  if (FLastProgressPaint >= 0 && (index & 63) != 0 && index + 1 < count) return;
   const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
   if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
   FLastProgressPaint = now;

@@ -116,8 +116,8 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   frame->FillHeaderPopupMenu();
   frame->ReserveTopLevel(1000);
   frame->SetView(view);
-  // A page made while a file loads waits for the end like the others.
-  frame->SetPublicationHeld(IsLoading());
+  // A page made while a file opens waits for the end like the others.
+  frame->SetPublicationHeld(FPanelsHeld);
   frame->SetImageProvider([this](int index) { return FDataModule.SubtypeImage(index); });
   frame->SetBookmarkImageProvider([this](int index) { return FDataModule.BookmarkImage(index); });
   connect(frame, &TLogTree::FocusedMessageChanged, this, [this](TZRKLogMessage* message) {
