@@ -294,6 +294,7 @@ void TLogTree::SetLogPopupMenu(QMenu* menu) {
 
 void TLogTree::Flush() {
   FFlushQueued = false;
+  FFlushWanted = false;
   FlushNow();
 }
 
@@ -307,7 +308,19 @@ void TLogTree::showEvent(QShowEvent* event) {
   }
 }
 
+void TLogTree::SetPublicationHeld(bool held) {
+  FHeld = held;
+  if (!held && FFlushWanted) {
+    FFlushWanted = false;
+    QueueFlush();
+  }
+}
+
 void TLogTree::QueueFlush() {
+  if (FHeld) {
+    FFlushWanted = true;
+    return;
+  }
   if (FFlushQueued) return;
   FFlushQueued = true;
   // Right away when the tree has been quiet, otherwise not before a share of

@@ -121,6 +121,12 @@ class TLogTree : public QWidget {
   // Makes pending lines rows and scrolls now, instead of at the next pass
   // of the event loop.
   void Flush();
+  // While held, new lines wait instead of becoming rows at the next pass of
+  // the event loop (a log file loading behind its progress, where nothing
+  // can be seen): they become rows in one go when the hold ends. Flush()
+  // still publishes at once.
+  void SetPublicationHeld(bool held);
+  bool PublicationHeld() const { return FHeld; }
 
   TZRKLogTreeCore& Core() { return FModel->Core(); }
   TZRKLogTreeModel* Model() const { return FModel; }
@@ -162,6 +168,9 @@ class TLogTree : public QWidget {
   bool FFocusedSet = false;
   bool FHadSelection = false;
   bool FFlushQueued = false;
+  bool FHeld = false;
+  // A publication was asked for while held.
+  bool FFlushWanted = false;
   QElapsedTimer FSinceFlush;
   qint64 FLastFlushCost = 0;
 };

@@ -57,11 +57,27 @@ TZRKLogTreeItem* TZRKLogTreeModel::ParentOf(const TZRKLogTreeItem* item) const {
 }
 
 bool TZRKLogTreeModel::IsRow(const TZRKLogTreeItem* item) const {
+  // The walk up ends at the line asked about last while no row came or went
+  // since (appends below the same deep method are the common case).
+  const bool fresh = FRowStamp == FStamp && FRowShape == FCore->ShapeStamp();
+  const TZRKLogTreeItem* known = fresh ? FRowLine : nullptr;
+  bool row = true;
   for (const TZRKLogTreeItem* line = item; !line->IsRoot(); line = ParentOf(line)) {
-    if (line->Hidden() || line->Row() < 0) return false;
-    if (ParentOf(line) == FPendingParent && line->Row() >= FPendingFirst) return false;
+    if (line == known) {
+      row = FRowAnswer;
+      break;
+    }
+    if (line->Hidden() || line->Row() < 0 ||
+        (ParentOf(line) == FPendingParent && line->Row() >= FPendingFirst)) {
+      row = false;
+      break;
+    }
   }
-  return true;
+  FRowLine = item;
+  FRowAnswer = row;
+  FRowStamp = FStamp;
+  FRowShape = FCore->ShapeStamp();
+  return row;
 }
 
 QModelIndex TZRKLogTreeModel::RowIndex(const TZRKLogTreeItem* item, int column) const {
@@ -81,6 +97,7 @@ void TZRKLogTreeModel::Flush() {
     TZRKLogTreeItem* parent = FPendingParent;
     const int first = FPendingFirst;
     const int last = parent->ShownChildCount() - 1;
+    ++FStamp;
     if (last >= first) {
       beginInsertRows(RowIndex(parent), first, last);
       FPendingParent = nullptr;
@@ -234,6 +251,7 @@ void TZRKLogTreeModel::BeforeAppend(TZRKLogTreeItem* parent) {
   // it is announced.
   if (!IsRow(parent)) return;
   Flush();
+  ++FStamp;
   FPendingParent = parent;
   FPendingFirst = parent->ShownChildCount();
 }
@@ -242,11 +260,13 @@ void TZRKLogTreeModel::Appended(TZRKLogTreeItem*) {}
 
 void TZRKLogTreeModel::BeforeInsert(TZRKLogTreeItem* parent, int row) {
   Flush();
+  ++FStamp;
   FInsertOpen = IsRow(parent);
   if (FInsertOpen) beginInsertRows(RowIndex(parent), row, row);
 }
 
 void TZRKLogTreeModel::Inserted(TZRKLogTreeItem*) {
+  ++FStamp;
   if (FInsertOpen) {
     FInsertOpen = false;
     endInsertRows();
@@ -255,11 +275,13 @@ void TZRKLogTreeModel::Inserted(TZRKLogTreeItem*) {
 
 void TZRKLogTreeModel::BeforeRemove(TZRKLogTreeItem* item) {
   Flush();
+  ++FStamp;
   FRemoveOpen = IsRow(item);
   if (FRemoveOpen) beginRemoveRows(RowIndex(ParentOf(item)), item->Row(), item->Row());
 }
 
 void TZRKLogTreeModel::Removed() {
+  ++FStamp;
   if (FRemoveOpen) {
     FRemoveOpen = false;
     endRemoveRows();
@@ -267,12 +289,14 @@ void TZRKLogTreeModel::Removed() {
 }
 
 void TZRKLogTreeModel::BeforeClear() {
+  ++FStamp;
   beginResetModel();
   FPendingParent = nullptr;
   FPendingExpand.clear();
 }
 
 void TZRKLogTreeModel::Cleared() {
+  ++FStamp;
   endResetModel();
 }
 

@@ -107,6 +107,13 @@ class TZRKLogTreeModel : public QAbstractItemModel, private IZRKLogTreeListener 
   TZRKLogTreeItem* FPendingParent = nullptr;
   int FPendingFirst = 0;
   std::vector<TZRKLogTreeItem*> FPendingExpand;
+  // Grows whenever lines may have become rows or stopped being rows; with
+  // the core's ShapeStamp it tells when IsRow's last answer still holds.
+  uint64_t FStamp = 0;
+  mutable const TZRKLogTreeItem* FRowLine = nullptr;
+  mutable bool FRowAnswer = false;
+  mutable uint64_t FRowStamp = UINT64_MAX;
+  mutable uint64_t FRowShape = UINT64_MAX;
   bool FInsertOpen = false;
   bool FRemoveOpen = false;
   TZRKImageProvider FImages;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -160,6 +161,9 @@ class TZRKMainLogConsole : public QMainWindow {
   void ClearCallStack() {}
   void ResetMethodEntries();
   void FillCallStack();
+  // While a file loads, the watches and the call stack's drop-down take what
+  // the messages did in one go at the end instead of one change per message.
+  void HoldPanels(bool held);
 
   // --- State, for the panels, the commands and the tests -----------------------
   TZRKWMCopyDataCollector* Collector() const { return FLogCollector.get(); }
@@ -307,6 +311,9 @@ class TZRKMainLogConsole : public QMainWindow {
   // Processes panel: process id -> item, and (process id, thread id) -> item.
   std::unordered_map<uint32_t, QTreeWidgetItem*> FProcessItems;
   std::unordered_map<uint64_t, QTreeWidgetItem*> FThreadItems;
+  // The process and thread of the last message (valid while FThreadItems
+  // is not empty).
+  uint64_t FLastThreadKey = 0;
   QPointer<QProgressDialog> FProgress;
   // While a file is read on the worker thread (before its messages are
   // accepted): its cancel switch, and whether the window closes meanwhile.
@@ -342,6 +349,9 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKRowsModel* FSelectedWatchesModel = nullptr;
   TZRKRowsModel* FLocalWatchesModel = nullptr;
   std::vector<TZRKLogMessage*> FLocalRows;
+  // Method entry captions waiting for cbelCallStack while the panels are held.
+  QStringList FPendingCallStack;
+  bool FPanelsHeld = false;
   QMenu* FLogPopup = nullptr;
   QMenu* FReopenMenu = nullptr;
   QLabel* FStatus[3] = {nullptr, nullptr, nullptr};

@@ -56,6 +56,9 @@ void TZRKMainLogConsole::NewMessageNotified(TZRKLogMessage& message) {
 }
 
 bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
+  // Messages come in runs from one thread: its row is there already.
+  const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
+  if (!FThreadItems.empty() && key == FLastThreadKey) return false;
   bool added = false;
   QTreeWidgetItem*& process = FProcessItems[message.ProcessId()];
   if (!process) {
@@ -69,7 +72,7 @@ bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
   }
   // Threads are looked for below their own process only: the main thread's
   // id equals the process id and still gets its own row.
-  const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
+  FLastThreadKey = key;
   QTreeWidgetItem*& thread = FThreadItems[key];
   if (!thread) {
     thread = new QTreeWidgetItem(process);
@@ -123,7 +126,7 @@ void TZRKMainLogConsole::InsertSeparator(TZRKLogMessage& message) {
 // --- Data messages ------------------------------------------------------------------------
 
 void TZRKMainLogConsole::DataMessageReceived(TZRKLogMessage& message) {
-  if (FActions->Get("actToggleAutoViews")->isChecked() && FAutoViews->Count() > 0) {
+  if (FAutoViews->Count() > 0 && FActions->Get("actToggleAutoViews")->isChecked()) {
     pgViews->setUpdatesEnabled(false);
     struct Resume {
       QWidget* w;
@@ -162,7 +165,10 @@ void TZRKMainLogConsole::FlowMessageReceived(TZRKLogMessage& message) {
   const std::u16string_view name = message.MessageName();
   if (name == u"EnterMethod") {
     TZRKLogMethodEntry* entry = FMethodEntries.Add(&message);
-    cbelCallStack->addItem(Q(entry->Caption()));
+    if (FPanelsHeld)
+      FPendingCallStack.append(Q(entry->Caption()));
+    else
+      cbelCallStack->addItem(Q(entry->Caption()));
   }
   for (TLogTree* frame : FLogTreeList.Items()) frame->AddFlowMessage(&message);
   if (name == u"CreateCounter") {
@@ -207,6 +213,16 @@ void TZRKMainLogConsole::WatchMessageReceived(TZRKLogMessage& message) {
 void TZRKMainLogConsole::ResetMethodEntries() {
   FMethodEntries.Reset();
   cbelCallStack->addItem(Q(FMethodEntries.At(0)->Caption()));
+}
+
+void TZRKMainLogConsole::HoldPanels(bool held) {
+  FPanelsHeld = held;
+  FWatchesModel->SetHeld(held);
+  FLocalWatchesModel->SetHeld(held);
+  if (!held && !FPendingCallStack.isEmpty()) {
+    cbelCallStack->addItems(FPendingCallStack);
+    FPendingCallStack.clear();
+  }
 }
 
 void TZRKMainLogConsole::FillCallStack() {

@@ -21,6 +21,7 @@
 #include "controls/KwTreeView.h"
 #include "controls/RecentFiles.h"
 #include "reception/WMCopyDataCollector.h"
+#include "views/LogView.h"
 
 namespace {
 
@@ -118,16 +119,24 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   // progress repaints.
   std::vector<QWidget*> frozen{pgViews, eltProcesses, eltWatch, cbelCallStack, elxtCallStack};
   for (QWidget* w : frozen) w->setUpdatesEnabled(false);
+  // Nor do the pages' views take rows while they cannot paint them: a view
+  // lays out all its rows each time some are added, which would cost more
+  // than the load itself.
+  for (TLogTree* frame : FLogTreeList.Items()) frame->SetPublicationHeld(true);
+  HoldPanels(true);
   struct Thaw {
+    TZRKMainLogConsole& window;
     std::vector<QWidget*>& widgets;
     QPointer<QProgressDialog>& progress;
     bool& reading;
     ~Thaw() {
       reading = false;
+      for (TLogTree* frame : window.FLogTreeList.Items()) frame->SetPublicationHeld(false);
+      window.HoldPanels(false);
       for (QWidget* w : widgets) w->setUpdatesEnabled(true);
       delete progress;
     }
-  } thaw{frozen, FProgress, FReading};
+  } thaw{*this, frozen, FProgress, FReading};
   bool ok = true;
   try {
     TZRKLogCollector::TZRKLogRead read = ReadLogFileApart(fileName);
@@ -143,7 +152,13 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
     }
     // Live messages that arrived while the file was read are shown; the
     // log they belong to goes now, and with it every reference to them.
-    if (!read.Damaged) ClearLiveArrivals();
+    if (!read.Damaged) {
+      ClearLiveArrivals();
+      // A view without a filter shows a line for nearly every message.
+      for (TLogTree* frame : FLogTreeList.Items())
+        if (frame->View() && frame->View()->FilterController().Count() == 0)
+          frame->Core().ReserveLines(read.Messages.size());
+    }
     TZRKLogCollector::TZRKLoadResult result = Log().AcceptRead(read);
     switch (result.Status) {
       case TZRKLogCollector::lrLoaded:
@@ -202,10 +217,17 @@ bool TZRKMainLogConsole::AskKeepRecovered(const QString& text) {
 
 void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   // Repaint and answer the user about ten times a second, not per message
-  // (and right at the start, so that Cancel is there at once).
+  // (and right at the start, so that Cancel is there at once). The clock is
+  // read only every few dozen messages.
+  if (FLastProgressPaint >= 0 && (index & 63) != 0 && index + 1 < count) return;
   const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
   if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
   FLastProgressPaint = now;
+  if (FPanelsHeld) {
+    // The panels catch up once per repaint.
+    HoldPanels(false);
+    HoldPanels(true);
+  }
   if (FProgress) {
     FProgress->setRange(0, std::max(count, 1));
     FProgress->setValue(index + 1);

@@ -116,6 +116,8 @@ int TZRKMainLogConsole::CreateLogTreePage(TZRKLogView* view) {
   frame->FillHeaderPopupMenu();
   frame->ReserveTopLevel(1000);
   frame->SetView(view);
+  // A page made while a file opens waits for the end like the others.
+  frame->SetPublicationHeld(FPanelsHeld);
   frame->SetImageProvider([this](int index) { return FDataModule.SubtypeImage(index); });
   frame->SetBookmarkImageProvider([this](int index) { return FDataModule.BookmarkImage(index); });
   connect(frame, &TLogTree::FocusedMessageChanged, this, [this](TZRKLogMessage* message) {
@@ -284,6 +286,7 @@ void TZRKMainLogConsole::ClearView() {
   FCurrentNode = {};
   FLocalRows.clear();
   FLocalWatchesModel->Reset();
+  FPendingCallStack.clear();
   cbelCallStack->clear();
   ResetMethodEntries();
   FillCallStack();

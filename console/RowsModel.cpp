@@ -5,8 +5,20 @@ TZRKRowsModel::TZRKRowsModel(TRowCount rows, TCellText text, QObject* parent)
   FShown = FRows();
 }
 
+void TZRKRowsModel::SetHeld(bool held) {
+  FHeld = held;
+  if (!held && FMissed) {
+    FMissed = false;
+    Reset();
+  }
+}
+
 void TZRKRowsModel::RowsAppended(int count) {
   if (count <= 0) return;
+  if (FHeld) {
+    FMissed = true;
+    return;
+  }
   beginInsertRows({}, FShown, FShown + count - 1);
   FShown += count;
   endInsertRows();
@@ -14,10 +26,15 @@ void TZRKRowsModel::RowsAppended(int count) {
 
 void TZRKRowsModel::RowChanged(int row) {
   if (row < 0 || row >= FShown) return;
+  if (FHeld) {
+    FMissed = true;
+    return;
+  }
   emit dataChanged(index(row, 0), index(row, 1), {Qt::DisplayRole});
 }
 
 void TZRKRowsModel::Reset() {
+  FMissed = false;
   beginResetModel();
   FShown = FRows();
   endResetModel();
@@ -27,7 +44,9 @@ int TZRKRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : FShown;
 }
 
-int TZRKRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int TZRKRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
+}
 
 QVariant TZRKRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= FShown) return {};

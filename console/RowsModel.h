@@ -19,6 +19,10 @@ class TZRKRowsModel : public QAbstractTableModel {
   void RowsAppended(int count = 1);
   void RowChanged(int row);
   void Reset();
+  // While held, appended and changed rows are only noted; the views learn
+  // them in one reset when the hold ends (a log file loading behind its
+  // progress: one view change per message would cost more than the load).
+  void SetHeld(bool held);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,4 +33,6 @@ class TZRKRowsModel : public QAbstractTableModel {
   TRowCount FRows;
   TCellText FText;
   int FShown = 0;  // rows the views know about
+  bool FHeld = false;
+  bool FMissed = false;  // rows appended or changed while held
 };

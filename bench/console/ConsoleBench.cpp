@@ -35,10 +35,11 @@
 
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
-#include "foundation/Utf.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
+#include "console/ProcessHeap.h"
 #include "console/core/LogTreeCore.h"
+#include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "platform/HeapStatistics.h"
 #include "platform/MessageWindow.h"
@@ -361,4 +362,12 @@ BENCHMARK(BM_LoadIntoConsole)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap is set up as the program's main() sets it up, before any thread.
+int main(int argc, char** argv) {
+  ostro::console::UseOneHeapArena();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

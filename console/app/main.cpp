@@ -6,6 +6,8 @@
 // "--toggle-ignore" on when given. Then the display is checked, the settings
 // are read, and the main window is made. SIGTERM and SIGINT close the window
 // with the normal closing steps, so the layout, views and settings are saved.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -15,13 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "console/ConsoleApplication.h"
 #include "console/ConsoleCommands.h"
 #include "console/MainLogConsole.h"
 #include "console/MiscDataModule.h"
+#include "console/ProcessHeap.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -64,6 +65,7 @@ void WatchSignals(TZRKMainLogConsole& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ostro::console::UseOneHeapArena();
   ostro::platform::SingleInstance instance;
   try {
     if (!instance.Acquire()) {

@@ -153,6 +153,7 @@ TZRKLogTreeItem* TZRKLogTreeCore::InsertSeparator(TZRKLogTreeItem* after, TZRKLo
 void TZRKLogTreeCore::DeleteItem(TZRKLogTreeItem* item) {
   if (!item || item->FTree != this || item->IsRoot() || !(item->FFlags & TZRKLogTreeItem::kLinked))
     return;
+  ++FShapeStamp;
   const bool announce = FListener && !item->Hidden() && ShownInTree(item->FParent);
   if (announce) FListener->BeforeRemove(item);
   ForgetRemoved(item);
@@ -175,6 +176,7 @@ void TZRKLogTreeCore::DeleteItem(TZRKLogTreeItem* item) {
 }
 
 void TZRKLogTreeCore::ClearThis() {
+  ++FShapeStamp;
   if (FListener) FListener->BeforeClear();
   SetCurrentMethod(nullptr);
   FFlatOpen.clear();
@@ -198,6 +200,7 @@ TZRKLogTreeItem* TZRKLogTreeCore::FindItemByData(const TZRKLogMessage* message) 
 
 void TZRKLogTreeCore::SetItemHidden(TZRKLogTreeItem* item, bool hidden) {
   if (!item || item->IsRoot() || item->Hidden() == hidden) return;
+  ++FShapeStamp;
   if (!(item->FFlags & TZRKLogTreeItem::kLinked)) {
     item->SetFlag(TZRKLogTreeItem::kHidden, hidden);
     return;
@@ -264,6 +267,10 @@ void TZRKLogTreeCore::ReserveTopLevel(size_t count) {
   FRoot->MutableChildren().all.reserve(count);
 }
 
+void TZRKLogTreeCore::ReserveLines(size_t count) {
+  FByMessage.Reserve(count);
+}
+
 TZRKLogTreeItem* TZRKLogTreeCore::First() const {
   return FRoot->ChildCount() ? FRoot->Child(0) : nullptr;
 }
@@ -321,9 +328,24 @@ bool TZRKLogTreeCore::IsWithin(const TZRKLogTreeItem* item, const TZRKLogTreeIte
 }
 
 bool TZRKLogTreeCore::ShownInTree(const TZRKLogTreeItem* parent) const {
-  for (const TZRKLogTreeItem* line = parent; line && !line->IsRoot(); line = line->FParent)
-    if (line->Hidden()) return false;
-  return true;
+  // The walk up ends at the line asked about last, while nothing but appends
+  // happened since: its answer holds for everything above it.
+  const TZRKLogTreeItem* known = FShownStamp == FShapeStamp ? FShownLine : nullptr;
+  bool shown = true;
+  for (const TZRKLogTreeItem* line = parent; line && !line->IsRoot(); line = line->FParent) {
+    if (line == known) {
+      shown = FShownAnswer;
+      break;
+    }
+    if (line->Hidden()) {
+      shown = false;
+      break;
+    }
+  }
+  FShownLine = parent;
+  FShownAnswer = shown;
+  FShownStamp = FShapeStamp;
+  return shown;
 }
 
 void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* item) {
@@ -349,6 +371,7 @@ void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* 
     if (announce) FListener->Appended(item);
     return;
   }
+  ++FShapeStamp;
   const int row = hidden ? -1 : ShownRowBefore(parent, index);
   if (announce) FListener->BeforeInsert(parent, row);
   children.all.insert(children.all.begin() + index, item);
@@ -371,6 +394,7 @@ void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* 
 }
 
 void TZRKLogTreeCore::Unlink(TZRKLogTreeItem* item) {
+  ++FShapeStamp;
   TZRKLogTreeItem* parent = item->FParent;
   auto& children = *parent->FChildren;
   const int index = item->FIndex;

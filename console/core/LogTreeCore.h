@@ -105,6 +105,9 @@ class TZRKLogTreeCore {
 
   // Makes room for count top-level lines (a hint, not a limit).
   void ReserveTopLevel(size_t count);
+  // Makes room in the look-up by message for count lines in all, so that a
+  // known number of lines to come (a log file) is added without rehashing.
+  void ReserveLines(size_t count);
 
   // The lines in tree order, hidden ones included: depth first, a parent
   // before its children.
@@ -124,6 +127,11 @@ class TZRKLogTreeCore {
   // The invisible item above the top-level lines (what a model's invalid
   // index stands for).
   TZRKLogTreeItem* Root() const { return FRoot.get(); }
+
+  // Grows whenever lines may have changed whether they are rows, hidden or
+  // there at all: anything but appending a line. Listeners compare it to
+  // keep answers about lines (a line's pointer is reused once it is gone).
+  uint64_t ShapeStamp() const { return FShapeStamp; }
 
   // Checks every invariant of the structure (parents, positions, shown
   // lists, the message hash, CurrentMethod, refs); throws std::logic_error
@@ -172,4 +180,10 @@ class TZRKLogTreeCore {
   // at the top level, so parents cannot say how they nest).
   std::vector<TZRKLogTreeItem*> FFlatOpen;
   std::vector<TZRKLogTreeItemRef*> FRefs;
+  uint64_t FShapeStamp = 0;
+  // The last line ShownInTree answered for, at FShownStamp: lines are
+  // appended below the same parent again and again, and nesting can be deep.
+  mutable const TZRKLogTreeItem* FShownLine = nullptr;
+  mutable bool FShownAnswer = false;
+  mutable uint64_t FShownStamp = UINT64_MAX;
 };

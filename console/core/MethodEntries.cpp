@@ -14,6 +14,8 @@ std::u16string TZRKLogMethodEntry::Caption() const {
 void TZRKMethodEntryList::Reset() {
   FEntries.clear();
   FIndex.clear();
+  FLastFound = nullptr;
+  FLastEntry = nullptr;
   FEntries.push_back(std::make_unique<TZRKLogMethodEntry>(nullptr));
 }
 
@@ -26,8 +28,12 @@ TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage)
 
 TZRKLogMethodEntry* TZRKMethodEntryList::Find(const TZRKLogMessage* enterMessage) const {
   if (!enterMessage) return FEntries.front().get();
+  if (enterMessage == FLastFound) return FLastEntry;
   auto found = FIndex.find(enterMessage);
-  return found == FIndex.end() ? nullptr : FEntries[found->second].get();
+  if (found == FIndex.end()) return nullptr;
+  FLastFound = enterMessage;
+  FLastEntry = FEntries[found->second].get();
+  return FLastEntry;
 }
 
 long TZRKMethodEntryList::IndexOf(const TZRKLogMethodEntry* entry) const {
@@ -44,11 +50,10 @@ long TZRKMethodEntryList::IndexOf(const TZRKLogMethodEntry* entry) const {
 
 bool TZRKMethodEntryList::IsValueSubtype(const ostro::Guid& subtype) {
   static const std::array<ostro::Guid, 22> kValues = {
-      SubtypeNumber,    SubtypeDateTime,     SubtypeObject,    SubtypeString,
-      SubtypeSourceCode, SubtypeReserved,    SubtypeGraphic,   SubtypeWarning,
-      SubtypeError,     SubtypeFatal,        SubtypeInformation, SubtypeException,
-      SubtypeBinary,    SubtypeControl,      SubtypeFlow,      SubtypeTimeMark,
-      SubtypeCurrency,  SubtypeWindowMessage, SubtypePoint,    SubtypeRect,
-      SubtypePointer,   SubtypeBoolean};
+      SubtypeNumber,      SubtypeDateTime,  SubtypeObject,        SubtypeString,  SubtypeSourceCode,
+      SubtypeReserved,    SubtypeGraphic,   SubtypeWarning,       SubtypeError,   SubtypeFatal,
+      SubtypeInformation, SubtypeException, SubtypeBinary,        SubtypeControl, SubtypeFlow,
+      SubtypeTimeMark,    SubtypeCurrency,  SubtypeWindowMessage, SubtypePoint,   SubtypeRect,
+      SubtypePointer,     SubtypeBoolean};
   return std::find(kValues.begin(), kValues.end(), subtype) != kValues.end();
 }

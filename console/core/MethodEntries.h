@@ -46,4 +46,7 @@ class TZRKMethodEntryList {
  private:
   std::vector<std::unique_ptr<TZRKLogMethodEntry>> FEntries;
   std::unordered_map<const TZRKLogMessage*, size_t> FIndex;
+  // The last entry found: the values of one call come one after another.
+  mutable const TZRKLogMessage* FLastFound = nullptr;
+  mutable TZRKLogMethodEntry* FLastEntry = nullptr;
 };

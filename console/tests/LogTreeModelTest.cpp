@@ -191,53 +191,63 @@ std::string ShownLines(const TZRKLogTreeItem* parent) {
 
 // Seeded runs of every change a tree can see, with the event loop running now
 // and then; the model tester checks each reported change, and after each pass
-// the rows must be the core's shown lines.
+// the rows must be the core's shown lines. The second mix seldom leaves a
+// method, so lines nest deep below lines that are hidden, shown and deleted
+// while new ones arrive.
 TEST_F(LogTreeFrameTest, RandomChangesKeepTheModelConsistent) {
   View.Markers().Add(TitleMarker(u"7", clNone));
   View.SetAutoExpand(true);
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    Frame->ClearThis();
-    auto anyLine = [&]() -> TZRKLogTreeItem* {
-      const size_t count = Frame->Core().ItemCount();
-      if (!count) return nullptr;
-      TZRKLogTreeItem* line = Frame->Core().First();
-      for (size_t steps = random() % count; steps; --steps) line = Frame->Core().Next(line);
-      return line;
-    };
-    for (int step = 0; step < 400; ++step) {
-      const unsigned what = random() % 100;
-      const std::u16string title = ostro::U16(std::to_string(random() % 100));
-      if (what < 40) {
-        Data(title);
-      } else if (what < 52) {
-        Enter(title);
-      } else if (what < 64) {
-        Leave(title);
-      } else if (what < 68) {
-        Frame->SelectItem(anyLine());
-        Frame->AddMessage(Store.Data(u"Comment=" + title, SubtypeNewComment), 1);
-      } else if (what < 72) {
-        Frame->InsertSeparator(anyLine(), Store.Data(u"~~@~~", SubtypeControl));
-      } else if (what < 78) {
-        Frame->DeleteItem(anyLine());
-      } else if (what < 84) {
-        if (TZRKLogTreeItem* line = anyLine()) line->SetLineHidden(!line->Hidden());
-      } else if (what < 86) {
-        if (TZRKLogTreeItem* line = anyLine()) Frame->SetSecondImage(line, random() % 3);
-      } else if (what < 96) {
-        QApplication::processEvents();
-      } else if (what < 99) {
-        Frame->Flush();
-        ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
-      } else {
-        Frame->ClearThis();
+  struct Mix {
+    const char* name;
+    // Of every 100 steps: data below 40, an enter below enterBelow, a leave
+    // below leaveBelow.
+    unsigned enterBelow, leaveBelow;
+  };
+  for (const Mix mix : {Mix{"balanced", 52, 64}, Mix{"deep", 62, 64}}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(std::string(mix.name) + " seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      Frame->ClearThis();
+      auto anyLine = [&]() -> TZRKLogTreeItem* {
+        const size_t count = Frame->Core().ItemCount();
+        if (!count) return nullptr;
+        TZRKLogTreeItem* line = Frame->Core().First();
+        for (size_t steps = random() % count; steps; --steps) line = Frame->Core().Next(line);
+        return line;
+      };
+      for (int step = 0; step < 400; ++step) {
+        const unsigned what = random() % 100;
+        const std::u16string title = ostro::U16(std::to_string(random() % 100));
+        if (what < 40) {
+          Data(title);
+        } else if (what < mix.enterBelow) {
+          Enter(title);
+        } else if (what < mix.leaveBelow) {
+          Leave(title);
+        } else if (what < 68) {
+          Frame->SelectItem(anyLine());
+          Frame->AddMessage(Store.Data(u"Comment=" + title, SubtypeNewComment), 1);
+        } else if (what < 72) {
+          Frame->InsertSeparator(anyLine(), Store.Data(u"~~@~~", SubtypeControl));
+        } else if (what < 78) {
+          Frame->DeleteItem(anyLine());
+        } else if (what < 84) {
+          if (TZRKLogTreeItem* line = anyLine()) line->SetLineHidden(!line->Hidden());
+        } else if (what < 86) {
+          if (TZRKLogTreeItem* line = anyLine()) Frame->SetSecondImage(line, random() % 3);
+        } else if (what < 96) {
+          QApplication::processEvents();
+        } else if (what < 99) {
+          Frame->Flush();
+          ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+        } else {
+          Frame->ClearThis();
+        }
       }
+      Frame->Flush();
+      ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+      Frame->Core().CheckSanity();
     }
-    Frame->Flush();
-    ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
-    Frame->Core().CheckSanity();
   }
 }
 

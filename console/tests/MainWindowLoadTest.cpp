@@ -1,9 +1,13 @@
 // Reading a log file into the window: the views fill as if the messages had
 // just arrived; while it reads, nothing may free or replace messages; Cancel
 // keeps what was read.
+#include <algorithm>
+
+#include <QComboBox>
 #include <QProgressDialog>
 #include <QTimer>
 
+#include "console/LogTreeModel.h"
 #include "console/tests/MainWindowFixture.h"
 #include "controls/RecentFiles.h"
 #include "views/LogView.h"
@@ -228,3 +232,140 @@ TEST_F(MainWindowTest, ClosingTheWindowWhileAFileIsReadStopsTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// One message of a producer session: methods (every other one at a high log
+// level), values inside them, watches, and a closing leave.
+std::unique_ptr<TZRKLogMessage> SessionMessage(int i) {
+  auto m = std::make_unique<TZRKLogMessage>();
+  m->SetProcessId(7);
+  m->SetThreadId(8 + i % 2);
+  m->SetAppName(u"session");
+  const int phase = i % 12;
+  m->SetLogLevel(phase == 0 && (i / 12) % 2 == 0 ? 1000 : 100);
+  if (phase == 0 || phase == 11) {
+    m->SetMessageType(mtFlowMessage);
+    m->MessageSubType().SetAsGUID(SubtypeFlow);
+    m->SetTitle(phase == 0 ? u"EnterMethod=Step" : u"LeaveMethod=Step");
+  } else if (phase == 9) {
+    m->SetMessageType(mtWatchMessage);
+    m->MessageSubType().SetAsGUID(SubtypeNumber);
+    m->SetTitle(u"w" + ostro::Utf8ToUtf16(std::to_string(i % 36)) + u"=" +
+                ostro::Utf8ToUtf16(std::to_string(i)));
+  } else {
+    m->SetMessageType(mtDataMessage);
+    m->MessageSubType().SetAsGUID(phase == 5 ? SubtypeNumber : SubtypeString);
+    m->SetTitle(u"v=" + ostro::Utf8ToUtf16(std::to_string(i)));
+  }
+  return m;
+}
+
+// The rows a model gives, below parent, must be the tree's shown lines.
+void ExpectRowsAreTheShownLines(const TZRKLogTreeModel& model, const QModelIndex& parent,
+                                const TZRKLogTreeItem& line, int& rows) {
+  ASSERT_EQ(model.rowCount(parent), line.ShownChildCount());
+  for (int row = 0; row < line.ShownChildCount(); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    ASSERT_EQ(model.ItemFromIndex(index), line.ShownChild(row));
+    ++rows;
+    ExpectRowsAreTheShownLines(model, index, *line.ShownChild(row), rows);
+  }
+}
+
+}  // namespace
+
+// Loading holds the pages' rows and the panels back and hands them over in
+// batches; at the end the window shows exactly what the same messages shown
+// live give: the same lines in every view (one view nests methods hundreds
+// deep: it takes the enters it accepts but no leaves), the same rows, watches
+// and call stack entries.
+TEST_F(MainWindowTest, ALoadedFileEndsLikeTheSameMessagesShownLive) {
+  constexpr int kCount = 6000;
+  const std::string file = (Temp.Path() / "session.lgl").string();
+  {
+    TZRKLogCollector collector;
+    collector.SetLogged(true);
+    for (int i = 0; i < kCount; ++i) {
+      auto m = SessionMessage(i);
+      collector.ProcessMessage(m);
+    }
+    collector.SaveToFile(file);
+  }
+  struct Outcome {
+    std::vector<std::string> dumps;
+    int watchRows = 0;
+    QStringList callStack;
+    size_t watches = 0;
+  };
+  auto addDeepView = [&] {
+    auto view = std::make_unique<TZRKLogView>(u"deep");
+    view->FilterController().SetAsString(
+        u"SELECT FROM TZRKLogMessage WHERE LogLevel GREATER \"500\" ");
+    TZRKLogView* raw = view.get();
+    Window->ViewsTree().Add(nullptr, std::move(view));
+    Window->CreateLogTreePage(raw);
+  };
+  auto outcome = [&] {
+    Outcome o;
+    for (int i = 0; i < Window->LogTrees().Count(); ++i) {
+      TLogTree* frame = Window->LogTrees().Get(i);
+      frame->Flush();
+      o.dumps.push_back(Dump(i));
+      int rows = 0;
+      ExpectRowsAreTheShownLines(*frame->Model(), {}, *frame->Core().Root(), rows);
+    }
+    o.watchRows = Window->WatchesModel()->rowCount();
+    for (int i = 0; i < Window->CallStackBox()->count(); ++i)
+      o.callStack.append(Window->CallStackBox()->itemText(i));
+    o.watches = Window->Watches().Count();
+    return o;
+  };
+
+  Open();
+  addDeepView();
+  for (int i = 0; i < kCount; ++i) {
+    auto m = SessionMessage(i);
+    Window->Log().ProcessMessage(m);
+  }
+  QCoreApplication::processEvents();
+  const Outcome live = outcome();
+  ASSERT_EQ(live.dumps.size(), 2u);
+  EXPECT_EQ(Window->LogTrees().Get(1)->Core().ItemCount(), size_t{kCount / 24});
+
+  Close();
+  Open();  // the deep view is kept in the views file
+  ASSERT_EQ(Window->LogTrees().Count(), 2);
+  bool held = false;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    TLogTree* root = RootFrame();
+    if (held || !Window->Log().IsLoading() || root->Core().ItemCount() == 0) return;
+    held = true;
+    // Lines are in the tree, but no view has been told of them yet.
+    EXPECT_EQ(root->Model()->rowCount(), 0);
+    EXPECT_TRUE(root->PublicationHeld());
+  });
+  tick.start();
+  ASSERT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
+  tick.stop();
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(RootFrame()->PublicationHeld());
+  const Outcome loaded = outcome();
+  ASSERT_EQ(loaded.dumps.size(), live.dumps.size());
+  for (size_t i = 0; i < live.dumps.size(); ++i) {
+    // The first difference, not two trees of thousands of lines.
+    const auto [a, b] = std::mismatch(loaded.dumps[i].begin(), loaded.dumps[i].end(),
+                                      live.dumps[i].begin(), live.dumps[i].end());
+    EXPECT_TRUE(a == loaded.dumps[i].end() && b == live.dumps[i].end())
+        << "view " << i << " at " << (a - loaded.dumps[i].begin()) << ": loaded \""
+        << std::string(a, a + std::min<ptrdiff_t>(60, loaded.dumps[i].end() - a)) << "\" live \""
+        << std::string(b, b + std::min<ptrdiff_t>(60, live.dumps[i].end() - b)) << "\"";
+  }
+  EXPECT_EQ(loaded.watchRows, live.watchRows);
+  EXPECT_EQ(loaded.watches, 3u);
+  EXPECT_EQ(loaded.watchRows, 3);
+  EXPECT_EQ(loaded.callStack, live.callStack);
+  EXPECT_EQ(loaded.callStack.size(), kCount / 12 + 1);
+}

@@ -3,7 +3,8 @@
 // entry per line as fast as messages arrive, so the table is one flat array
 // (no node per entry), probed linearly, kept at most half full, and erased by
 // shifting the following entries back (no tombstones, so look-ups never slow
-// down after deletions). Null keys are not allowed.
+// down after deletions); keys near each other in memory get slots near each
+// other (see Home). Null keys are not allowed.
 #pragma once
 
 #include <cstddef>
@@ -94,11 +95,24 @@ class PointerMap {
 
   size_t Capacity() const { return FSlots ? FMask + 1 : 0; }
 
-  // Fibonacci hashing: the high bits of the product spread addresses that
-  // differ only in their low bits (neighbouring allocations).
+  // Objects of type Key lie at least sizeof(Key) bytes apart, so a run of
+  // kRun neighbouring objects holds at most kRun keys. Each run has a stretch
+  // of kRun slots of its own, in address order, and the stretches are spread
+  // over the table by Fibonacci hashing (the high bits of the product). Keys
+  // made one after another (messages as they arrive) so land in neighbouring
+  // slots: adding them touches few cache lines and pages, where spreading
+  // every key alone would cost a cache miss per key in a large table.
+  static constexpr size_t kRun = 64;
+  static constexpr unsigned kRunBits = 6;
+
   size_t Home(const Key* key) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >>
-                               FShift);
+    const uintptr_t unit = reinterpret_cast<uintptr_t>(key) / sizeof(Key);
+    if (FShift >= 64 - kRunBits)  // a table of one stretch or less
+      return static_cast<size_t>(unit) & FMask;
+    const uintptr_t run = unit / kRun;
+    const size_t stretch =
+        static_cast<size_t>((run * 0x9E3779B97F4A7C15ull) >> (FShift + kRunBits));
+    return (stretch * kRun + static_cast<size_t>(unit % kRun)) & FMask;
   }
 
   void Grow(size_t count) {

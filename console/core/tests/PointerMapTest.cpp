@@ -43,4 +43,36 @@ TEST(PointerMapTest, AgreesWithAStandardMap) {
   }
 }
 
+// Keys as a log makes them: objects of some size side by side (they share
+// stretches of slots), objects far apart, and both mixed, as the table grows
+// from empty, is cleared and is reserved ahead. Every key is found, absent
+// keys are not, and erasing half of them keeps the others.
+TEST(PointerMapTest, NeighbouringObjectsShareStretchesAndAreAllFound) {
+  struct Message {
+    char bytes[152];
+  };
+  std::vector<Message> objects(50000);
+  struct Case {
+    const char* name;
+    size_t stride;  // every stride-th object is a key
+    bool reserve;
+  };
+  for (const Case c : {Case{"side by side", 1, false}, Case{"side by side, reserved", 1, true},
+                       Case{"every 97th", 97, false}, Case{"every 3rd", 3, true}}) {
+    SCOPED_TRACE(c.name);
+    ostro::console::PointerMap<Message, Message> map;
+    std::vector<const Message*> keys;
+    for (size_t i = 0; i < objects.size(); i += c.stride) keys.push_back(&objects[i]);
+    if (c.reserve) map.Reserve(keys.size());
+    for (const Message* key : keys) map.Set(key, &objects[0]);
+    ASSERT_EQ(map.Size(), keys.size());
+    for (const Message* key : keys) ASSERT_EQ(map.Find(key), &objects[0]);
+    if (c.stride > 1) EXPECT_EQ(map.Find(&objects[1]), nullptr);
+    for (size_t i = 0; i < keys.size(); i += 2) ASSERT_TRUE(map.Erase(keys[i]));
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_EQ(map.Find(keys[i]), i % 2 ? &objects[0] : nullptr) << i;
+    EXPECT_EQ(map.Size(), keys.size() / 2);
+  }
+}
+
 }  // namespace
