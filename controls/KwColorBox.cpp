@@ -1,5 +1,6 @@
 #include "controls/KwColorBox.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QPainter>
 
@@ -32,6 +33,10 @@ TKwColorBox::TKwColorBox(QWidget* parent) : QComboBox(parent) {
     return chosen;
   };
   SetColor(0);
+  // The box may be narrower than its longest name; the list never is.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(9);
+  view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
   connect(this, &QComboBox::activated, this, &TKwColorBox::Chosen);
 }
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,6 +123,12 @@ TZRKFilterDialog::TZRKFilterDialog(TZRKFilterController& chain, QWidget* parent)
     NewRow().Load(*filter, join);
   }
   Relayout();
+  // However narrow the dialog is made, a whole row stays in view.
+  {
+    TZRKFilterRow probe;
+    scroll->setMinimumWidth(probe.sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() + 4);
+  }
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FocusMoved(now); });
   resize(760, 320);

@@ -103,15 +103,25 @@ TZRKViewDialog::TZRKViewDialog(TZRKLogView& view, TZRKMTree& tree, QWidget* pare
   FGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Announce"), QStringLiteral("Name"), QStringLiteral("Color"), QString()});
   FGrid->verticalHeader()->hide();
-  FGrid->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+  QHeaderView* header = FGrid->horizontalHeader();
+  header->setSectionResizeMode(colName, QHeaderView::Stretch);
+  // The colour column holds a swatch and the longest name a value can get
+  // without a popup ("$00BBGGRR"); the popup is as wide as its names.
+  header->setSectionResizeMode(colColor, QHeaderView::Fixed);
+  FGrid->setColumnWidth(colColor, fontMetrics().horizontalAdvance(QStringLiteral("$00BBGGRRW")) +
+                                      fontMetrics().height() + 36);
+  header->setSectionResizeMode(colAnnounce, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(colConfigure, QHeaderView::ResizeToContents);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m->addWidget(FGrid, 1);
   auto* side = new QVBoxLayout;
   auto* add = new QToolButton(markers);
-  add->setText(QStringLiteral("+"));
+  add->setObjectName(QStringLiteral("btnAddMarker"));
+  add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   add->setToolTip(QStringLiteral("Add a marker"));
   auto* remove = new QToolButton(markers);
-  remove->setText(QStringLiteral("-"));
+  remove->setObjectName(QStringLiteral("btnDeleteMarker"));
+  remove->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
   remove->setToolTip(QStringLiteral("Delete the marker"));
   remove->setEnabled(false);
   connect(add, &QToolButton::clicked, this, &TZRKViewDialog::AddMarker);
@@ -134,7 +144,16 @@ TZRKViewDialog::TZRKViewDialog(TZRKLogView& view, TZRKMTree& tree, QWidget* pare
 
   FillCategories(FTree.Find(&view) ? FTree.Find(&view)->Parent() : nullptr);
   FillGrid();
-  resize(520, 560);
+  // However narrow the dialog is made, every column of the grid stays in
+  // view, the name column keeping room for a short name.
+  {
+    QPushButton probe(QStringLiteral("Configure"));
+    const int columns = FGrid->horizontalHeader()->sectionSizeHint(colAnnounce) +
+                        FGrid->columnWidth(colColor) + probe.sizeHint().width() +
+                        fontMetrics().horizontalAdvance(QStringLiteral("Marker name"));
+    FGrid->setMinimumWidth(columns + 2 * FGrid->frameWidth() + 4);
+  }
+  resize(560, 560);
 }
 
 TZRKViewDialog::~TZRKViewDialog() = default;
