@@ -77,7 +77,15 @@ int TZRKConsoleCommands::ApplyTriggerToLog(TZRKLogBaseTrigger& rule) {
   } resume{intake, intakeWasOn, pages};
 
   // The frames of the views made in this run, in the order they were made.
+  // The Views panel lists them at the end, also when a rule fails midway.
   std::vector<TLogTree*> made;
+  struct Relist {
+    TZRKMainLogConsole& w;
+    const std::vector<TLogTree*>& made;
+    ~Relist() {
+      if (!made.empty()) w.RebuildViewsList();
+    }
+  } relist{w, made};
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<QProgressDialog> progress;
@@ -124,6 +132,5 @@ int TZRKConsoleCommands::ApplyTriggerToLog(TZRKLogBaseTrigger& rule) {
     progress->setValue(static_cast<int>(i * 1000 / std::max<size_t>(total, 1)));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
   }
-  if (!made.empty()) w.RebuildViewsList();
   return static_cast<int>(made.size());
 }
