@@ -425,20 +425,14 @@ void TZRKConsoleCommands::BuildToolBar() {
   dropButton(a["actSetBgColor"], FColorMenu, QToolButton::InstantPopup);
   FToolBar->addSeparator();
 
-  // "Auto view": the six built-in rules, each a check entry.
+  // "Auto view": the six built-in rules, each run over the stored log.
   FAutoViewMenu = new QMenu(QStringLiteral("Auto view"), &FWindow);
   FAutoViewMenu->setObjectName(QStringLiteral("mnuAutoView"));
   auto* autoView = new QAction(QStringLiteral("Auto view"), this);
   autoView->setObjectName(QStringLiteral("actAutoViewMenu"));
   autoView->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   autoView->setMenu(FAutoViewMenu);
-  for (const char* caption : {"Application name", "Computer name", "User name", "Session name",
-                              "Process ID", "Thread ID"}) {
-    // Shown as the toolbar's menu of the built-in rules; applying one by hand
-    // has no handler yet, so the entries stay disabled.
-    QAction* entry = FAutoViewMenu->addAction(QString::fromLatin1(caption));
-    entry->setEnabled(false);
-  }
+  FillAutoViewMenu(FAutoViewMenu);
   dropButton(autoView, FAutoViewMenu, QToolButton::InstantPopup);
   FToolBar->addSeparator();
 

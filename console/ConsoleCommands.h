@@ -40,6 +40,7 @@ class TZRKLogMessage;
 class TZRKLogTreeItem;
 class TZRKMainLogConsole;
 class TZRKLogView;
+class TZRKLogBaseTrigger;
 class TZRKMTreeItem;
 class TZRKExportSettings;
 struct TZRKProgressWorker;
@@ -154,7 +155,19 @@ class TZRKConsoleCommands : public QObject {
   // subtree; rules of that category fall back to the root category.
   void RemoveCategory();
 
+  // --- Auto view ------------------------------------------------------------------------
+  // Runs a built-in rule over the stored log: every data and flow message, in
+  // order, asks the rule for a view; each new view is added under the rule's
+  // category and shown as a page, and gets that message and every later one
+  // it accepts. Keys the rule already knows make no view, so running it
+  // again adds nothing. Returns the number of views made.
+  int ApplyTriggerToLog(TZRKLogBaseTrigger& rule);
+  // The built-in rule of a kind ("Application name", "ProcessId", ...).
+  TZRKLogBaseTrigger* BuiltInRule(std::u16string_view kind) const;
+  QMenu* AutoViewMenu() const { return FAutoViewMenu; }
+
  private:
+  void FillAutoViewMenu(QMenu* menu);
   void CreateActions();
   void BuildMenus();
   void BuildToolBar();

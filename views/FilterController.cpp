@@ -16,7 +16,7 @@ struct TZRKFilterController::Compiled {
   struct Node {
     TZRKFilter* Filter;
     TZRKFilterKind Kind;
-    const TZRKPropInfo* Prop;  // nullptr: the condition reads nothing and passes
+    const TZRKPublishedProp* Prop;  // nullptr: the condition reads nothing and passes
     bool GroupEnd;
     uint32_t FieldStamp;  // the condition's field when Prop was resolved
   };
@@ -35,7 +35,7 @@ std::string Narrow(std::u16string_view s) {
 
 // The condition reads the property only when the property's type gives the
 // values the kind compares.
-bool Readable(TZRKFilterKind kind, const TZRKPropInfo* p) {
+bool Readable(TZRKFilterKind kind, const TZRKPublishedProp* p) {
   switch (kind) {
     case TZRKFilterKind::String:
     case TZRKFilterKind::RegExpString:
@@ -176,14 +176,14 @@ TZRKFilterClass TZRKFilterController::GetFilterType(std::u16string_view fieldNam
 
 const TZRKTypeInfo* TZRKFilterController::GetFieldTypeInfo(TZRKClass cls,
                                                            std::u16string_view fieldName) {
-  const TZRKPropInfo* p = cls ? cls->FindProperty(fieldName) : nullptr;
+  const TZRKPublishedProp* p = cls ? cls->FindProperty(fieldName) : nullptr;
   return p ? p->TypeInfo : nullptr;
 }
 
 void TZRKFilterController::GetAvailableFields(std::vector<std::u16string>& result) const {
   result.clear();
   if (!FClass) return;
-  for (const TZRKPropInfo& p : FClass->Properties) result.emplace_back(p.Name);
+  for (const TZRKPublishedProp& p : FClass->Properties) result.emplace_back(p.Name);
   std::sort(result.begin(), result.end());
 }
 
@@ -208,7 +208,7 @@ void TZRKFilterController::Rebuild() {
       n.Filter = f;
       n.Kind = f->Kind();
       n.FieldStamp = f->FieldStamp();
-      const TZRKPropInfo* p = FClass ? FClass->FindProperty(f->Field()) : nullptr;
+      const TZRKPublishedProp* p = FClass ? FClass->FindProperty(f->Field()) : nullptr;
       if (p && Readable(n.Kind, p)) n.Prop = p;
       if (n.Prop && (n.Kind == TZRKFilterKind::RegExpString ||
                      (n.Kind == TZRKFilterKind::String && f->Operation() == cmpRegExp)))
@@ -244,7 +244,7 @@ bool TZRKFilterController::IsObjectAvailable(const TZRKLogMessage& message) {
     }
     bool ok = true;
     if (n->Prop) {
-      const TZRKPropInfo& p = *n->Prop;
+      const TZRKPublishedProp& p = *n->Prop;
       switch (n->Kind) {
         case TZRKFilterKind::String:
           ok = static_cast<TZRKStringFilter*>(n->Filter)->Accept(p.ReadText(message));

@@ -28,7 +28,7 @@ TZRKFilterClass TZRKFiltersFactory::FilterClassFor(const TZRKTypeInfo& type) {
 }
 
 std::unique_ptr<TZRKFilter> TZRKFiltersFactory::CreateFilter(std::u16string_view fieldName) const {
-  const TZRKPropInfo* prop = FClass ? FClass->FindProperty(fieldName) : nullptr;
+  const TZRKPublishedProp* prop = FClass ? FClass->FindProperty(fieldName) : nullptr;
   if (!prop || !prop->TypeInfo) return nullptr;
   TZRKFilterClass cls = FilterClassFor(*prop->TypeInfo);
   return cls ? cls->Create() : nullptr;

@@ -30,7 +30,7 @@ const TZRKTypeInfo kSubtypeClass{u"TZRKLogMessageSubtypeClass", tkClass, 0, 0, {
 using M = const TZRKLogMessage&;
 
 // Sorted by name: GetAvailableFields hands them out in this order.
-const TZRKPropInfo kMessageProperties[] = {
+const TZRKPublishedProp kMessageProperties[] = {
     {u"AppName", &kString, nullptr, nullptr,
      [](M m) -> const std::u16string& { return m.AppName(); }},
     {u"BackgroundColor", &kColor, [](M m) -> int64_t { return m.BackgroundColor(); }},
@@ -51,7 +51,7 @@ const TZRKPropInfo kMessageProperties[] = {
      [](M m) -> const std::u16string& { return m.UserName(); }},
 };
 
-const TZRKClassInfo kLogMessageClass{u"TZRKLogMessage", kMessageProperties};
+const TZRKPublishedClass kLogMessageClass{u"TZRKLogMessage", kMessageProperties};
 
 }  // namespace
 
@@ -67,8 +67,8 @@ int TZRKTypeInfo::EnumValue(std::u16string_view name) const {
   return -1;
 }
 
-const TZRKPropInfo* TZRKClassInfo::FindProperty(std::u16string_view name) const {
-  for (const TZRKPropInfo& p : Properties)
+const TZRKPublishedProp* TZRKPublishedClass::FindProperty(std::u16string_view name) const {
+  for (const TZRKPublishedProp& p : Properties)
     if (p.Name == name) return &p;
   return nullptr;
 }

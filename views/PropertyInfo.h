@@ -48,11 +48,15 @@ struct TZRKTypeInfo {
   int EnumValue(std::u16string_view name) const;
 };
 
+// (Named apart from the style model's TZRKPropInfo and TZRKClassInfo: the
+// console links both, and two different types of one name would break the
+// one-definition rule, silently mixing their layouts.)
+//
 // One published property. Exactly the reader that fits the type's kind is set:
 // ordinal kinds (integer, enumeration, char) ReadOrdinal, floats ReadFloat,
 // text kinds ReadText, class kinds ReadGuid (the message's subtype holder is
 // the only class-typed property that can be read).
-struct TZRKPropInfo {
+struct TZRKPublishedProp {
   std::u16string_view Name;
   const TZRKTypeInfo* TypeInfo = nullptr;
   int64_t (*ReadOrdinal)(const TZRKLogMessage&) = nullptr;
@@ -62,16 +66,16 @@ struct TZRKPropInfo {
 };
 
 // The published properties of a class that filter chains can test.
-struct TZRKClassInfo {
+struct TZRKPublishedClass {
   std::u16string_view Name;
-  std::span<const TZRKPropInfo> Properties;
+  std::span<const TZRKPublishedProp> Properties;
 
   // Exact, case-sensitive lookup; nullptr when the class has no such property.
-  const TZRKPropInfo* FindProperty(std::u16string_view name) const;
+  const TZRKPublishedProp* FindProperty(std::u16string_view name) const;
 };
 
 // A class as chains refer to it: never freed, lives as long as the program.
-using TZRKClass = const TZRKClassInfo*;
+using TZRKClass = const TZRKPublishedClass*;
 
 // TZRKLogMessage's thirteen tested properties.
 TZRKClass LogMessageClass();

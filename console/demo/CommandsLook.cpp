@@ -3,10 +3,14 @@
 // virtual screen. WHAT is one of: window, file, edit, view, navigation,
 // find, export, duration, watch, methods, gototime, viewdialog, filter.
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <cmath>
 #include <cstring>
@@ -20,11 +24,15 @@
 #include "console/commands/DurationReport.h"
 #include "console/forms/ExportForm.h"
 #include "console/forms/FilterDialog.h"
+#include "console/forms/FilterRow.h"
 #include "console/forms/FindDialog.h"
 #include "console/forms/MethodBrowser.h"
 #include "console/forms/ViewDialog.h"
 #include "console/reports/DurationReportForm.h"
 #include "console/reports/WatchGraphForm.h"
+#include "controls/KwColorBox.h"
+#include "controls/KwTreeComboBox.h"
+#include "dockstyles/DockStyleChoice.h"
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/Subtypes.h"
@@ -33,7 +41,10 @@
 #include "views/JoinMethod.h"
 #include "views/LogColoredMarker.h"
 #include "views/LogView.h"
+#include "views/MTree.h"
+#include "views/MTreeItem.h"
 #include "views/MarkerList.h"
+#include "views/ViewCategory.h"
 
 namespace {
 
@@ -75,10 +86,18 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Ostrolog"));
   const std::string what = argc > 1 ? argv[1] : "window";
+  // Further words: "dark" for the dark docking style, "narrow" for a narrow
+  // dialog.
+  bool dark = false, narrow = false;
+  for (int i = 2; i < argc; ++i) {
+    dark = dark || std::strcmp(argv[i], "dark") == 0;
+    narrow = narrow || std::strcmp(argv[i], "narrow") == 0;
+  }
   auto dataModule = std::make_unique<TMiscDataModule>();
   TZRKMainLogConsole::Settings settings;
   settings.Receive = false;
   TZRKMainLogConsole window(*dataModule, settings);
+  if (dark) ostro::dockstyles::ApplyDockStyle(QStringLiteral("VS2012Dark"));
   window.resize(1200, 720);
   window.show();
   Feed(window);
@@ -118,23 +137,70 @@ int main(int argc, char** argv) {
       form->SetColor(QColor(0xd0, 0x40, 0x30));
       form->Add();
     }
-    if (what == "viewdialog") {
-      TZRKLogView* view = window.LogTrees().Get(0)->View();
-      auto marker = std::make_unique<TZRKLogColoredMarker>();
-      marker->SetName(u"Warnings");
-      marker->SetColor(0x00A5FF);
-      view->Markers().Add(std::move(marker));
-      (new TZRKViewDialog(*view, window.ViewsTree(), &window))->show();
+    auto place = [&](QDialog* dialog) {
+      if (narrow) dialog->resize(dialog->minimumSizeHint().width(), dialog->height());
+      dialog->show();
+      dialog->move(window.geometry().center() - dialog->rect().center());
+      return dialog;
+    };
+    if (what == "viewdialog" || what == "viewcolors" || what == "categories") {
+      TZRKMTree& tree = window.ViewsTree();
+      TZRKMTreeItem* servers = tree.Add(nullptr, std::make_unique<TZRKViewCategory>(u"Servers"));
+      TZRKMTreeItem* eu = tree.Add(servers, std::make_unique<TZRKViewCategory>(u"Europe"));
+      tree.Add(servers, std::make_unique<TZRKViewCategory>(u"America"));
+      tree.Add(nullptr, std::make_unique<TZRKViewCategory>(u"Clients"));
+      auto owned = std::make_unique<TZRKLogView>(u"Order desk");
+      TZRKLogView* view = owned.get();
+      tree.Add(eu, std::move(owned));
+      const std::pair<const char16_t*, uint32_t> markers[] = {{u"Warnings", 0x00A5FF},
+                                                              {u"Errors", 0x0000FF},
+                                                              {u"Slow calls", 0xFF00000D},
+                                                              {u"Hidden noise", 0x1FFFFFFF},
+                                                              {u"Mine", 0x00C08040}};
+      for (auto [name, color] : markers) {
+        auto marker = std::make_unique<TZRKLogColoredMarker>();
+        marker->SetName(name);
+        marker->SetColor(color);
+        view->Markers().Add(std::move(marker));
+      }
+      auto* dialog = static_cast<TZRKViewDialog*>(place(new TZRKViewDialog(*view, tree, &window)));
+      if (what == "viewcolors")
+        QTimer::singleShot(300, dialog, [dialog] { dialog->MarkerColor(2)->showPopup(); });
+      if (what == "categories")
+        QTimer::singleShot(300, dialog, [dialog] { dialog->CategoryBox()->showPopup(); });
     }
-    if (what == "filter") {
+    if (what == "filter" || what == "filtercolors" || what == "filtertime" || what == "filterops") {
       static TZRKFilterController chain;
-      chain.Add(u"AppName", cmpEqual, std::u16string_view(u"OrderDesk"));
-      chain.Add(jmtAND);
-      chain.Add(u"MessageSubType", cmpNotEqual, SubtypeFlow);
-      chain.Add(jmtOR);
-      chain.Add(u"ProcessId", cmpGreater, int32_t{100});
-      chain.Add(jmtOR);
-      (new TZRKFilterDialog(chain, &window))->show();
+      chain.SetAsString(
+          u"SELECT FROM TZRKLogMessage WHERE AppName EQUAL \"OrderDesk\" AND "
+          u"MessageSubType NOTEQUAL \"" +
+          SubtypeFlow.ToString() +
+          u"\" OR "
+          u"ProcessId GREATER \"100\" AND LogLevel GREATEROREQUAL \"1000\" OR "
+          u"BackgroundColor EQUAL \"255\" OR MessageType EQUAL \"TZRKLogMessageType(1)\" AND "
+          u"DateTimeSent GREATER \"46372.5\" OR ");
+      auto* dialog = static_cast<TZRKFilterDialog*>(place(new TZRKFilterDialog(chain, &window)));
+      if (!narrow) dialog->resize(820, 330);
+      dialog->move(window.geometry().center() - dialog->rect().center());
+      if (what == "filtercolors")
+        QTimer::singleShot(300, dialog, [dialog] { dialog->Row(4)->ColorBox()->showPopup(); });
+      if (what == "filtertime")
+        QTimer::singleShot(300, dialog, [dialog] {
+          QDateTimeEdit* edit = dialog->Row(6)->DateTimeBox();
+          edit->setFocus();
+          QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+          QCoreApplication::sendEvent(edit, &f4);
+        });
+      if (what == "filterops")
+        QTimer::singleShot(300, dialog,
+                           [dialog] { dialog->Row(3)->OperationButton()->showMenu(); });
+    }
+    if (what == "autoview") {
+      window.Commands().ApplyTriggerToLog(*window.Commands().BuiltInRule(u"ThreadId"));
+      QTimer::singleShot(300, &window, [&window] {
+        for (QToolButton* b : window.Commands().ToolBar()->findChildren<QToolButton*>())
+          if (b->menu() == window.Commands().AutoViewMenu()) b->showMenu();
+      });
     }
     if (what == "methods")
       QTimer::singleShot(0, &window, [&] { window.Commands().ShowMethodBrowser(); });

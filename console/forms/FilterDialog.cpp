@@ -1,5 +1,6 @@
 #include "console/forms/FilterDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -8,9 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "console/forms/FilterRow.h"
 #include "logmsg/Subtypes.h"
 #include "plugins/core/BuiltInSubtypes.h"
 #include "views/Filter.h"
@@ -64,28 +69,6 @@ const std::vector<TZRKSubtypeEntry>& FilterSubtypes() {
   return entries;
 }
 
-struct TZRKFilterDialog::Row {
-  QFrame* Frame = nullptr;
-  QComboBox* Field = nullptr;
-  QComboBox* Operation = nullptr;
-  QLineEdit* Text = nullptr;
-  QComboBox* Subtypes = nullptr;
-  QComboBox* Join = nullptr;
-  TZRKFilterKind Kind = TZRKFilterKind::String;
-};
-
-namespace {
-const std::vector<std::u16string>& Fields() {
-  static const std::vector<std::u16string> fields = [] {
-    std::vector<std::u16string> out;
-    TZRKFilterController chain;
-    chain.GetAvailableFields(out);
-    return out;
-  }();
-  return fields;
-}
-}  // namespace
-
 TZRKFilterDialog::TZRKFilterDialog(TZRKFilterController& chain, QWidget* parent)
     : QDialog(parent), FChain(chain) {
   setObjectName(QStringLiteral("ZRKFilterDialog"));
@@ -102,16 +85,28 @@ TZRKFilterDialog::TZRKFilterDialog(TZRKFilterController& chain, QWidget* parent)
   scroll->setWidget(rows);
   middle->addWidget(scroll, 1);
   auto* side = new QVBoxLayout;
-  auto* add = new QPushButton(QStringLiteral("Add"), this);
-  auto* remove = new QPushButton(QStringLiteral("Delete"), this);
-  connect(add, &QPushButton::clicked, this, &TZRKFilterDialog::AddRow);
-  connect(remove, &QPushButton::clicked, this, &TZRKFilterDialog::DeleteRow);
+  auto* add = new QToolButton(this);
+  add->setObjectName(QStringLiteral("btnAdd"));
+  add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  add->setText(QStringLiteral("Add"));
+  add->setToolTip(QStringLiteral("Add a condition"));
+  add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* remove = new QToolButton(this);
+  remove->setObjectName(QStringLiteral("btnDelete"));
+  remove->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+  remove->setText(QStringLiteral("Delete"));
+  remove->setToolTip(QStringLiteral("Delete the last condition"));
+  remove->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  for (QToolButton* b : {add, remove}) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  connect(add, &QToolButton::clicked, this, &TZRKFilterDialog::AddRow);
+  connect(remove, &QToolButton::clicked, this, &TZRKFilterDialog::DeleteRow);
   side->addWidget(add);
   side->addWidget(remove);
   side->addStretch();
   middle->addLayout(side);
   layout->addLayout(middle, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
   QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
   help->setEnabled(false);
@@ -123,104 +118,41 @@ TZRKFilterDialog::TZRKFilterDialog(TZRKFilterController& chain, QWidget* parent)
   for (int i = 0; i < chain.Count(); ++i) {
     auto* filter = dynamic_cast<TZRKFilter*>(chain.GetItem(i));
     if (!filter) continue;
-    Row& row = NewRow();
-    const auto& fields = Fields();
-    auto at = std::find(fields.begin(), fields.end(), filter->Field());
-    if (at == fields.end()) {
-      // A property this program does not know stays as it is.
-      row.Field->addItem(QString::fromStdU16String(filter->Field()),
-                         QString::fromStdU16String(filter->Field()));
-      row.Field->setCurrentIndex(row.Field->count() - 1);
-    } else {
-      row.Field->setCurrentIndex(static_cast<int>(at - fields.begin()));
-    }
-    FieldChosen(row);
-    const int op = row.Operation->findData(static_cast<int>(filter->Operation()));
-    if (op >= 0) {
-      row.Operation->setCurrentIndex(op);
-    } else {
-      row.Operation->addItem(FieldLabel(FilterOperationName(filter->Operation()).substr(3)),
-                             static_cast<int>(filter->Operation()));
-      row.Operation->setCurrentIndex(row.Operation->count() - 1);
-    }
-    const QString value = QString::fromStdU16String(filter->GetValueAsString());
-    if (row.Kind == TZRKFilterKind::SubType) {
-      int found = row.Subtypes->findData(value, Qt::UserRole, Qt::MatchFixedString);
-      if (found < 0) {
-        row.Subtypes->addItem(value, value);  // an unknown subtype stays
-        found = row.Subtypes->count() - 1;
-      }
-      row.Subtypes->setCurrentIndex(found);
-    } else {
-      row.Text->setText(value);
-    }
-    if (i + 1 < chain.Count())
-      if (auto* join = dynamic_cast<TZRKJoinMethod*>(chain.GetItem(i + 1)))
-        row.Join->setCurrentIndex(join->GetJoinMethod() == jmtAND ? 1 : 0);
+    const TZRKJoinMethod* join =
+        i + 1 < chain.Count() ? dynamic_cast<TZRKJoinMethod*>(chain.GetItem(i + 1)) : nullptr;
+    NewRow().Load(*filter, join);
   }
   Relayout();
-  resize(640, 320);
+  // However narrow the dialog is made, a whole row stays in view.
+  {
+    TZRKFilterRow probe;
+    scroll->setMinimumWidth(probe.sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() + 4);
+  }
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { FocusMoved(now); });
+  resize(760, 320);
 }
 
 TZRKFilterDialog::~TZRKFilterDialog() = default;
 
-TZRKFilterDialog::Row& TZRKFilterDialog::NewRow() {
-  auto row = std::make_unique<Row>();
-  Row& r = *row;
-  r.Frame = new QFrame(this);
-  r.Frame->setObjectName(QStringLiteral("Fr%1").arg(FRows.size()));
-  r.Frame->setFrameShape(QFrame::StyledPanel);
-  auto* h = new QHBoxLayout(r.Frame);
-  h->setContentsMargins(3, 2, 3, 2);
-  r.Field = new QComboBox(r.Frame);
-  r.Field->setToolTip(QStringLiteral("Select field name"));
-  for (const std::u16string& name : Fields())
-    r.Field->addItem(FieldLabel(name), QString::fromStdU16String(name));
-  r.Operation = new QComboBox(r.Frame);
-  r.Text = new QLineEdit(r.Frame);
-  r.Text->setMinimumWidth(200);
-  r.Subtypes = new QComboBox(r.Frame);
-  r.Subtypes->setMinimumWidth(200);
-  for (const TZRKSubtypeEntry& e : FilterSubtypes())
-    r.Subtypes->addItem(e.Name, QString::fromStdU16String(e.SubType.ToString()));
-  r.Join = new QComboBox(r.Frame);
-  r.Join->addItem(QStringLiteral("OR"), 0);
-  r.Join->addItem(QStringLiteral("AND"), 1);
-  h->addWidget(r.Field);
-  h->addWidget(r.Operation);
-  h->addWidget(r.Text, 1);
-  h->addWidget(r.Subtypes, 1);
-  h->addWidget(r.Join);
-  connect(r.Field, &QComboBox::currentIndexChanged, this, [this, &r] { FieldChosen(r); });
-  FRowsLayout->insertWidget(FRowsLayout->count() - 1, r.Frame);
-  FRows.push_back(std::move(row));
-  FieldChosen(r);
-  return r;
-}
-
-void TZRKFilterDialog::FieldChosen(Row& row) {
-  const std::u16string field = row.Field->currentData().toString().toStdU16String();
-  TZRKFilterClass cls = FChain.GetFilterType(field);
-  row.Kind = cls ? cls->Kind : TZRKFilterKind::String;
-  row.Text->setVisible(row.Kind != TZRKFilterKind::SubType);
-  row.Subtypes->setVisible(row.Kind == TZRKFilterKind::SubType);
-  row.Operation->clear();
-  if (!cls) return;
-  std::unique_ptr<TZRKFilter> probe = cls->Create();
-  const TZRKLogFilterOperations set = probe->GetAvailableOpertaions();
-  for (int op = cmpContains; op <= cmpLessOrEqual; ++op) {
-    const auto operation = static_cast<TZRKFilterOperation>(op);
-    if (InOperations(set, operation))
-      row.Operation->addItem(FieldLabel(FilterOperationName(operation).substr(3)), op);
-  }
+TZRKFilterRow& TZRKFilterDialog::NewRow() {
+  auto* row = new TZRKFilterRow(this);
+  FRowsLayout->insertWidget(FRowsLayout->count() - 1, row);
+  FRows.push_back(row);
+  return *row;
 }
 
 void TZRKFilterDialog::Relayout() {
   for (size_t i = 0; i < FRows.size(); ++i) {
-    FRows[i]->Frame->setObjectName(QStringLiteral("Fr%1").arg(i));
+    FRows[i]->setObjectName(QStringLiteral("Fr%1").arg(i));
     // Every row but the last shows its join word.
-    FRows[i]->Join->setVisible(i + 1 < FRows.size());
+    FRows[i]->JoinButton()->setVisible(i + 1 < FRows.size());
   }
+}
+
+void TZRKFilterDialog::FocusMoved(QWidget* now) {
+  for (TZRKFilterRow* row : FRows) row->SetCurrent(now && row->isAncestorOf(now));
 }
 
 void TZRKFilterDialog::AddRow() {
@@ -230,25 +162,25 @@ void TZRKFilterDialog::AddRow() {
 
 void TZRKFilterDialog::DeleteRow() {
   if (FRows.empty()) return;
-  delete FRows.back()->Frame;
+  delete FRows.back();
   FRows.pop_back();
   Relayout();
 }
 
 QComboBox* TZRKFilterDialog::FieldBox(int row) const {
-  return FRows.at(row)->Field;
+  return FRows.at(row)->FieldBox();
 }
-QComboBox* TZRKFilterDialog::OperationBox(int row) const {
-  return FRows.at(row)->Operation;
+QToolButton* TZRKFilterDialog::OperationButton(int row) const {
+  return FRows.at(row)->OperationButton();
 }
 QLineEdit* TZRKFilterDialog::ValueText(int row) const {
-  return FRows.at(row)->Text;
+  return FRows.at(row)->TextBox();
 }
 QComboBox* TZRKFilterDialog::ValueList(int row) const {
-  return FRows.at(row)->Subtypes;
+  return FRows.at(row)->SubtypeList();
 }
-QComboBox* TZRKFilterDialog::JoinBox(int row) const {
-  return FRows.at(row)->Join;
+QToolButton* TZRKFilterDialog::JoinButton(int row) const {
+  return FRows.at(row)->JoinButton();
 }
 
 void TZRKFilterDialog::accept() {
@@ -256,33 +188,7 @@ void TZRKFilterDialog::accept() {
   // the dialog open.
   TZRKFilterController built;
   try {
-    for (const auto& row : FRows) {
-      const std::u16string field = row->Field->currentData().toString().toStdU16String();
-      const auto op = static_cast<TZRKFilterOperation>(row->Operation->currentData().toInt());
-      const std::u16string value = row->Kind == TZRKFilterKind::SubType
-                                       ? row->Subtypes->currentData().toString().toStdU16String()
-                                       : row->Text->text().toStdU16String();
-      TZRKFilter* filter = nullptr;
-      switch (row->Kind) {
-        case TZRKFilterKind::String:
-        case TZRKFilterKind::RegExpString:
-          filter = built.Add(field, op, std::u16string_view(value));
-          break;
-        case TZRKFilterKind::Integer:
-        case TZRKFilterKind::Enum:
-          filter = built.Add(field, op, int32_t{0});
-          break;
-        case TZRKFilterKind::Real:
-          filter = built.Add(field, op, 0.0);
-          break;
-        case TZRKFilterKind::SubType:
-          filter = built.Add(field, op, ostro::Guid{});
-          break;
-      }
-      if (!filter) continue;
-      filter->SetValueAsString(value);
-      built.Add(row->Join->currentData().toInt() == 1 ? jmtAND : jmtOR);
-    }
+    for (const TZRKFilterRow* row : FRows) row->AppendTo(built);
   } catch (const std::exception& e) {
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
     return;

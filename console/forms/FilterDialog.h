@@ -2,9 +2,9 @@
 // operation, value, join word), rows added at the end and the last one
 // deleted. The caller passes a copy of the chain and takes it back on OK.
 //
-// A row keeps the value as the condition's own text, so opening a chain and
-// pressing OK gives the same conditions and join words; a subtype the lists
-// do not know stays as an extra entry of the row's subtype list.
+// Each row shows its value in the editor that fits the field (see
+// FilterRow.h); opening a chain and pressing OK gives the same conditions and
+// join words, values no editor knows included.
 #pragma once
 
 #include <QDialog>
@@ -16,7 +16,9 @@
 
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
+class TZRKFilterRow;
 class TZRKFilterController;
 
 // The readable label of a property or operation name: "AppName" gives
@@ -41,22 +43,23 @@ class TZRKFilterDialog : public QDialog {
   int RowCount() const { return static_cast<int>(FRows.size()); }
   void AddRow();
   void DeleteRow();
+  TZRKFilterRow* Row(int row) const { return FRows.at(row); }
   // Row parts, for the callers that fill rows by hand (and the tests).
   QComboBox* FieldBox(int row) const;
-  QComboBox* OperationBox(int row) const;
+  QToolButton* OperationButton(int row) const;
   QLineEdit* ValueText(int row) const;
   QComboBox* ValueList(int row) const;
-  QComboBox* JoinBox(int row) const;
+  QToolButton* JoinButton(int row) const;
 
   void accept() override;
 
  private:
-  struct Row;
-  Row& NewRow();
-  void FieldChosen(Row& row);
+  TZRKFilterRow& NewRow();
   void Relayout();
+  void FocusMoved(QWidget* now);
 
   TZRKFilterController& FChain;
-  std::vector<std::unique_ptr<Row>> FRows;
+  // The rows, top to bottom; the dialog's widgets own them.
+  std::vector<TZRKFilterRow*> FRows;
   QVBoxLayout* FRowsLayout;
 };

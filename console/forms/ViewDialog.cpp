@@ -11,12 +11,18 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "console/forms/FilterDialog.h"
+#include "controls/KwColorBox.h"
+#include "controls/KwColors.h"
+#include "controls/KwTreeComboBox.h"
 #include "views/FilterController.h"
 #include "views/LogColoredMarker.h"
 #include "views/LogView.h"
@@ -27,49 +33,10 @@
 
 namespace {
 
-constexpr uint32_t kNoColor = 0x1FFFFFFF;
-
-struct NamedColor {
-  const char* Name;
-  uint32_t Value;
-};
-// "no colour", the sixteen basic colours (0x00BBGGRR).
-constexpr NamedColor kColors[] = {
-    {"clNone", kNoColor},   {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000},
-    {"clOlive", 0x008080},  {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},
-    {"clGray", 0x808080},   {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},
-    {"clYellow", 0x00FFFF}, {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF}};
-
-QIcon Swatch(uint32_t value) {
-  QPixmap pixmap(14, 14);
-  if (value == kNoColor) {
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setPen(Qt::gray);
-    p.drawRect(0, 0, 13, 13);
-    p.drawLine(0, 0, 13, 13);
-    p.drawLine(0, 13, 13, 0);
-  } else {
-    pixmap.fill(QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
-  }
-  return QIcon(pixmap);
-}
-
-QComboBox* ColorBox(uint32_t value, QWidget* parent) {
-  auto* box = new QComboBox(parent);
-  int found = -1;
-  for (const NamedColor& c : kColors) {
-    box->addItem(Swatch(c.Value), QString::fromLatin1(c.Name + 2), c.Value);
-    if (c.Value == value) found = box->count() - 1;
-  }
-  if (found < 0) {
-    // A colour of its own keeps its value, shown as $00BBGGRR.
-    box->addItem(Swatch(value), QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(),
-                 value);
-    found = box->count() - 1;
-  }
-  box->setCurrentIndex(found);
+// A marker cell's colour drop-down.
+TKwColorBox* ColorBox(uint32_t value, QWidget* parent) {
+  auto* box = new TKwColorBox(parent);
+  box->SetColor(value);
   return box;
 }
 
@@ -96,9 +63,12 @@ TZRKViewDialog::TZRKViewDialog(TZRKLogView& view, TZRKMTree& tree, QWidget* pare
   FName = new QLineEdit(QString::fromStdU16String(view.Name()), properties);
   form->addRow(QStringLiteral("View name:"), FName);
   auto* categoryRow = new QHBoxLayout;
-  FCategory = new QComboBox(properties);
+  FCategory = new TKwTreeComboBox(properties);
+  FCategory->setObjectName(QStringLiteral("cbCategory"));
+  FCategory->setMaxVisibleItems(16);
   auto* addCategory = new QToolButton(properties);
-  addCategory->setText(QStringLiteral("+"));
+  addCategory->setObjectName(QStringLiteral("btnAddCategory"));
+  addCategory->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   addCategory->setToolTip(QStringLiteral("Add a category"));
   connect(addCategory, &QToolButton::clicked, this, [this] {
     bool ok = false;
@@ -133,15 +103,25 @@ TZRKViewDialog::TZRKViewDialog(TZRKLogView& view, TZRKMTree& tree, QWidget* pare
   FGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Announce"), QStringLiteral("Name"), QStringLiteral("Color"), QString()});
   FGrid->verticalHeader()->hide();
-  FGrid->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+  QHeaderView* header = FGrid->horizontalHeader();
+  header->setSectionResizeMode(colName, QHeaderView::Stretch);
+  // The colour column holds a swatch and the longest name a value can get
+  // without a popup ("$00BBGGRR"); the popup is as wide as its names.
+  header->setSectionResizeMode(colColor, QHeaderView::Fixed);
+  FGrid->setColumnWidth(colColor, fontMetrics().horizontalAdvance(QStringLiteral("$00BBGGRRW")) +
+                                      fontMetrics().height() + 36);
+  header->setSectionResizeMode(colAnnounce, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(colConfigure, QHeaderView::ResizeToContents);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m->addWidget(FGrid, 1);
   auto* side = new QVBoxLayout;
   auto* add = new QToolButton(markers);
-  add->setText(QStringLiteral("+"));
+  add->setObjectName(QStringLiteral("btnAddMarker"));
+  add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   add->setToolTip(QStringLiteral("Add a marker"));
   auto* remove = new QToolButton(markers);
-  remove->setText(QStringLiteral("-"));
+  remove->setObjectName(QStringLiteral("btnDeleteMarker"));
+  remove->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
   remove->setToolTip(QStringLiteral("Delete the marker"));
   remove->setEnabled(false);
   connect(add, &QToolButton::clicked, this, &TZRKViewDialog::AddMarker);
@@ -164,32 +144,56 @@ TZRKViewDialog::TZRKViewDialog(TZRKLogView& view, TZRKMTree& tree, QWidget* pare
 
   FillCategories(FTree.Find(&view) ? FTree.Find(&view)->Parent() : nullptr);
   FillGrid();
-  resize(520, 560);
+  // However narrow the dialog is made, every column of the grid stays in
+  // view, the name column keeping room for a short name.
+  {
+    QPushButton probe(QStringLiteral("Configure"));
+    const int columns = FGrid->horizontalHeader()->sectionSizeHint(colAnnounce) +
+                        FGrid->columnWidth(colColor) + probe.sizeHint().width() +
+                        fontMetrics().horizontalAdvance(QStringLiteral("Marker name"));
+    FGrid->setMinimumWidth(columns + 2 * FGrid->frameWidth() + 4);
+  }
+  resize(560, 560);
 }
 
 TZRKViewDialog::~TZRKViewDialog() = default;
 
 void TZRKViewDialog::FillCategories(TZRKMTreeItem* select) {
-  FCategory->clear();
-  FCategory->addItem(QStringLiteral("(top level)"), QVariant::fromValue<quintptr>(0));
-  std::function<void(TZRKMTreeItem*, int)> walk = [&](TZRKMTreeItem* item, int depth) {
+  QStandardItemModel* model = FCategory->Items();
+  model->clear();
+  const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+  auto* top = new QStandardItem(QStringLiteral("(top level)"));
+  top->setData(QVariant::fromValue<quintptr>(0), Qt::UserRole);
+  top->setEditable(false);
+  model->appendRow(top);
+  // Every category, nested as in the views tree.
+  std::function<void(TZRKMTreeItem*, QStandardItem*)> walk = [&](TZRKMTreeItem* item,
+                                                                 QStandardItem* parent) {
     if (!item->Category()) return;
-    FCategory->addItem(
-        QString(depth * 3, u' ') + QString::fromStdU16String(item->Category()->Caption()),
-        QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-    for (size_t i = 0; i < item->Count(); ++i) walk(item->Child(i), depth + 1);
+    auto* node = new QStandardItem(folder, QString::fromStdU16String(item->Category()->Caption()));
+    node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(item)), Qt::UserRole);
+    node->setEditable(false);
+    for (size_t i = 0; i < item->Count(); ++i) walk(item->Child(i), node);
+    if (parent)
+      parent->appendRow(node);
+    else
+      model->appendRow(node);
   };
-  for (size_t i = 0; i < FTree.Count(); ++i) walk(FTree.Item(i), 0);
+  for (size_t i = 0; i < FTree.Count(); ++i) walk(FTree.Item(i), nullptr);
+  FCategory->Tree()->expandAll();
   SelectCategory(select);
 }
 
 void TZRKViewDialog::SelectCategory(TZRKMTreeItem* item) {
-  const int at = FCategory->findData(QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-  FCategory->setCurrentIndex(at >= 0 ? at : 0);
+  QModelIndex at = FCategory->FindItem(QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+  if (!at.isValid()) at = FCategory->Items()->index(0, 0);
+  FCategory->SetCurrentItem(at);
 }
 
 TZRKMTreeItem* TZRKViewDialog::SelectedCategory() const {
-  return reinterpret_cast<TZRKMTreeItem*>(FCategory->currentData().value<quintptr>());
+  const QModelIndex at = FCategory->CurrentItem();
+  return at.isValid() ? reinterpret_cast<TZRKMTreeItem*>(at.data(Qt::UserRole).value<quintptr>())
+                      : nullptr;
 }
 
 void TZRKViewDialog::AddCategory(const QString& caption) {
@@ -210,7 +214,7 @@ void TZRKViewDialog::FillGrid() {
     FGrid->setItem(i, colAnnounce, announce);
     FGrid->setItem(i, colName, new QTableWidgetItem(QString::fromStdU16String(marker->Name())));
     auto* colored = dynamic_cast<TZRKLogColoredMarker*>(marker);
-    FGrid->setCellWidget(i, colColor, ColorBox(colored ? colored->Color() : kNoColor, FGrid));
+    FGrid->setCellWidget(i, colColor, ColorBox(colored ? colored->Color() : kKwNoColor, FGrid));
     auto* configure = new QPushButton(QStringLiteral("Configure"), FGrid);
     connect(configure, &QPushButton::clicked, this, [this, configure] {
       for (int row = 0; row < FGrid->rowCount(); ++row)
@@ -226,8 +230,7 @@ void TZRKViewDialog::ReadGrid() {
     marker->SetIsAnnounced(FGrid->item(i, colAnnounce)->checkState() == Qt::Checked);
     marker->SetName(FGrid->item(i, colName)->text().toStdU16String());
     if (auto* colored = dynamic_cast<TZRKLogColoredMarker*>(marker))
-      colored->SetColor(
-          static_cast<QComboBox*>(FGrid->cellWidget(i, colColor))->currentData().toUInt());
+      colored->SetColor(static_cast<TKwColorBox*>(FGrid->cellWidget(i, colColor))->Color());
   }
 }
 
@@ -273,4 +276,8 @@ void TZRKViewDialog::accept() {
   FView.SetName(FName->text().toStdU16String());
   FView.SetMarkers(*FMarkers);
   QDialog::accept();
+}
+
+TKwColorBox* TZRKViewDialog::MarkerColor(int row) const {
+  return static_cast<TKwColorBox*>(FGrid->cellWidget(row, colColor));
 }

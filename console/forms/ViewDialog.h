@@ -12,6 +12,8 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
+class TKwColorBox;
+class TKwTreeComboBox;
 class TZRKFilterController;
 class TZRKLogView;
 class TZRKMarkerList;
@@ -36,6 +38,9 @@ class TZRKViewDialog : public QDialog {
 
   QLineEdit* NameBox() const { return FName; }
   QTableWidget* Markers() const { return FGrid; }
+  // The colour drop-down of a marker row, and the category drop-down tree.
+  TKwColorBox* MarkerColor(int row) const;
+  TKwTreeComboBox* CategoryBox() const { return FCategory; }
   TZRKMarkerList& LocalMarkers() { return *FMarkers; }
   void AddMarker();
   void DeleteMarker(int row);
@@ -54,7 +59,7 @@ class TZRKViewDialog : public QDialog {
   std::unique_ptr<TZRKFilterController> FChain;
   std::unique_ptr<TZRKMarkerList> FMarkers;
   QLineEdit* FName;
-  QComboBox* FCategory;
+  TKwTreeComboBox* FCategory;
   QCheckBox* FAutoScroll;
   QCheckBox* FCollapse;
   QCheckBox* FHideSeparators;
