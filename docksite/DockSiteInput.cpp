@@ -175,7 +175,7 @@ void TZRKDockSite::mouseMoveEvent(QMouseEvent* e) {
     setCursor(FSizing->Splitters()[hot.Part].Zone->Kind() == TZRKZoneKind::zkHorz
                   ? Qt::SplitHCursor
                   : Qt::SplitVCursor);
-  else
+  else if (testAttribute(Qt::WA_SetCursor))
     unsetCursor();
 }
 
