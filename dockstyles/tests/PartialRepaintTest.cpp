@@ -203,6 +203,14 @@ TEST_F(PartialRepaintTest, AHoverChangeRepaintsOnlyThePartsThatLostAndGainedTheM
   for (const TZRKDockSitePart& p : PartsOf(TZRKDockSitePart::Kind::Tab))
     if (!p.Selected) tabs.push_back(p.Rect);
   ASSERT_GE(tabs.size(), 2u);
+  // The tab right after tabs[1] in its strip (the last document's).
+  QRect neighbour;
+  for (const QRect& t : tabs)
+    if (t.top() == tabs[1].top() && t.left() > tabs[1].right() &&
+        (neighbour.isNull() || t.left() < neighbour.left()))
+      neighbour = t;
+  ASSERT_FALSE(neighbour.isNull());
+  ASSERT_LE(neighbour.left() - tabs[1].right() - 1, tabs[1].height() / 2) << "not a neighbour";
   const std::vector<TZRKDockSitePart> buttons = PartsOf(TZRKDockSitePart::Kind::CaptionButton);
   ASSERT_FALSE(buttons.empty());
   const QRect button = buttons.front().Rect;
@@ -216,9 +224,12 @@ TEST_F(PartialRepaintTest, AHoverChangeRepaintsOnlyThePartsThatLostAndGainedTheM
     QRegion Expected;
   } steps[] = {
       {"onto a tab", tabs[0].center(), QRegion(tabs[0])},
+      // Past the selected tab: two rectangles apart.
       {"to the next tab", tabs[1].center(), QRegion(tabs[0]).united(tabs[1])},
       {"within the same tab", tabs[1].center() + QPoint(2, 1), QRegion()},
-      {"onto a caption button", button.center(), QRegion(tabs[1]).united(button)},
+      // Neighbours are one rectangle, with what little lies between them.
+      {"to its neighbour", neighbour.center(), QRegion(tabs[1].united(neighbour))},
+      {"onto a caption button", button.center(), QRegion(neighbour).united(button)},
       {"off every part", nowhere, QRegion(button)},
   };
   for (const auto& step : steps) {
