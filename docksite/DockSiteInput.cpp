@@ -175,7 +175,7 @@ void TZRKDockSite::mouseMoveEvent(QMouseEvent* e) {
     setCursor(FSizing->Splitters()[hot.Part].Zone->Kind() == TZRKZoneKind::zkHorz
                   ? Qt::SplitHCursor
                   : Qt::SplitVCursor);
-  else
+  else if (testAttribute(Qt::WA_SetCursor))
     unsetCursor();
 }
 
@@ -253,8 +253,20 @@ void TZRKDockSite::SetHot(const Hit& hot) {
   const QRect before = HitRect(FHot);
   FHot = hot;
   const QRect after = HitRect(FHot);
-  if (!before.isEmpty()) update(before);
-  if (!after.isEmpty()) update(after);
+  // One update for both. Neighbours in a row (tabs with at most a spacer
+  // between them) are repainted as one rectangle: the few pixels between
+  // them cost less than painting through a region of two.
+  if (!before.isEmpty() && !after.isEmpty() && before.top() == after.top() &&
+      before.height() == after.height() &&
+      std::max(before.left(), after.left()) - std::min(before.right(), after.right()) - 1 <=
+          before.height() / 2) {
+    update(before.united(after));
+    return;
+  }
+  QRegion changed;
+  if (!before.isEmpty()) changed += before;
+  if (!after.isEmpty()) changed += after;
+  if (!changed.isEmpty()) update(changed);
 }
 
 void TZRKDockSite::keyPressEvent(QKeyEvent* e) {

@@ -454,13 +454,14 @@ void TZRKDockSite::paintEvent(QPaintEvent* e) {
     painter.PaintSplitter(p, r, splitters[i].Zone->Kind() == TZRKZoneKind::zkHorz, hot, dpi);
   }
   // Frames around every shown panel's column.
-  for (TZRKDockPanel* panel : Panels()) {
-    TZRKDockZone* z = ZoneOf(panel);
-    if (z->Bounds().IsEmpty() || panel == FSlidPanel) continue;
-    QRect frame = panel->geometry().adjusted(-1, 0, 1, 1);
-    if (!needed(frame)) continue;
-    painter.PaintPanelFrame(p, frame, PanelHasFocus(panel), dpi);
-  }
+  if (FRoot)
+    FRoot->ForEach([&](TZRKDockZone* z) {
+      TZRKDockPanel* panel = z->Panel();
+      if (!panel || z->Bounds().IsEmpty() || panel == FSlidPanel) return true;
+      const QRect frame = panel->geometry().adjusted(-1, 0, 1, 1);
+      if (needed(frame)) painter.PaintPanelFrame(p, frame, PanelHasFocus(panel), dpi);
+      return true;
+    });
   for (size_t i = 0; i < FCaptions.size(); ++i) {
     const CaptionPart& c = FCaptions[i];
     if (!needed(c.Rect)) continue;

@@ -2,6 +2,8 @@
 // straight onto a widget (or any paint device) with Qt's raster operations.
 #pragma once
 
+#include <QRegion>
+
 #include "dockstyles/core/Buffer.h"
 
 class QPainter;
@@ -18,7 +20,16 @@ class TZRKPainterCanvas final : public TZRKCanvas {
   void Clear(const TZRKStyleRect& r) override;
 
  private:
+  // Whether r (in the painter's coordinates) meets the region being painted.
+  bool Visible(const TZRKStyleRect& r);
+  // Calls fill with the parts of r inside the region being painted (with r
+  // itself where the region is one rectangle or none).
+  template <class F>
+  void ForVisiblePieces(const TZRKStyleRect& r, F&& fill);
+
   QPainter& FPainter;
+  bool FClipKnown = false;
+  QRegion FClip;  // device pixels; empty: the whole device
 };
 
 // A QImage sharing a buffer's pixels (premultiplied ARGB, no copy); valid

@@ -37,13 +37,6 @@ TZRKSiteSide SiteSide(TZRKSide side) {
   return TZRKSiteSide::ssBottom;
 }
 
-void DrawText(QPainter& p, const QRect& r, const QString& text, TZRKColorValue color) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  p.setPen(ToQColor(color));
-  p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-             p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
-}
-
 const TZRKDefaultDockPainter& Plain() {
   return TZRKDefaultDockPainter::Instance();
 }
@@ -55,6 +48,13 @@ TZRKStyleDockPainter::TZRKStyleDockPainter(TZRKDockStyle* style)
   FElems->OnChange = [this](TZRKElemSet&, TZRKElemSetChanges) {
     if (OnChanged) OnChanged();
   };
+}
+
+void TZRKStyleDockPainter::DrawText(QPainter& p, const QRect& r, const QString& text,
+                                    TZRKColorValue color) const {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  p.setPen(ToQColor(color));
+  FTexts.Draw(p, r, text);
 }
 
 TZRKStyleDockPainter::~TZRKStyleDockPainter() {
@@ -92,8 +92,7 @@ TZRKDockMetrics TZRKStyleDockPainter::Metrics(int dpi, const QFont& font) const 
   e.Panel()->GetAreas(d, TZRKStyleRect::FromSize(0, 0, 1000, 1000), true,
                       std::max(text, pb->GetAreaHeight(d)), caption, content);
   m.CaptionHeight = std::max(m.ButtonSize, caption.Height());
-  m.TabHeight =
-      std::max(e.TabZone()->GetTabAreaHeight(d, text), e.DocsZone()->GetTabAreaHeight(d, text));
+  m.TabHeight = TabHeight(d, text);
   m.SplitterWidth =
       std::max({1, e.HorzZone()->GetSplitterSize(d), e.VertZone()->GetSplitterSize(d)});
   m.PinAreaThickness = 1;
@@ -104,10 +103,19 @@ TZRKDockMetrics TZRKStyleDockPainter::Metrics(int dpi, const QFont& font) const 
   m.DragFrameWidth = std::max(1, ScaleAtDpi(3, d));
   m.SlideSplitterWidth = std::max(1, e.LeftPinPanel()->GetSplitterSize(d));
   const TZRKDocsZoneButtonElem* db = e.DocsZoneButton();
-  m.TabCloseSize = std::min(db->GetCloseAreaHeight(d), m.TabHeight);
+  m.TabCloseSize = TabCloseSize(d, text);
   m.TabButtonWidth = std::max(1, db->Width()->Value(d) + ScaleAtDpi(4, d));
   m.TabSpacing = std::max(0, e.DocsZone()->SpacerWidth()->Value(d));
   return m;
+}
+
+int TZRKStyleDockPainter::TabHeight(int d, int text) const {
+  return std::max(FElems->TabZone()->GetTabAreaHeight(d, text),
+                  FElems->DocsZone()->GetTabAreaHeight(d, text));
+}
+
+int TZRKStyleDockPainter::TabCloseSize(int d, int text) const {
+  return std::min(FElems->DocsZoneButton()->GetCloseAreaHeight(d), TabHeight(d, text));
 }
 
 int TZRKStyleDockPainter::TabWidth(int dpi, const QFont& font, const QString& text,
@@ -135,9 +143,8 @@ void TZRKStyleDockPainter::PaintCaption(QPainter& p, const QRect& r, const QRect
   const TZRKStyleRect inner = panel->CaptionContent()->AdjustRect(d, FromQ(r));
   QRect tr = ToQ(inner);
   if (buttons.isValid()) tr.setRight(std::min(tr.right(), buttons.left() - 1));
-  const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width()));
-  DrawText(p, tr, shown, panel->GetTextColor(active));
-  const int textRight = tr.left() + p.fontMetrics().horizontalAdvance(shown);
+  DrawText(p, tr, text, panel->GetTextColor(active));
+  const int textRight = tr.left() + (tr.width() > 0 ? FTexts.Get(p, text, tr.width()).Advance : 0);
   const TZRKStyleRect filler = panel->GetFillerArea(
       d, FromQ(r), textRight, buttons.isValid() ? buttons.left() : r.right() + 1);
   DrawState(p, panel->GetFiller(active), d, ToQ(filler));
@@ -199,7 +206,7 @@ void TZRKStyleDockPainter::PaintTab(QPainter& p, const QRect& r, const QString& 
   DrawState(p, area->GetTab(s.Active, st), d, ToQ(tab));
   QRect tr = ToQ(area->TabContent()->AdjustRect(d, FromQ(r)));
   if (s.HasClose) {
-    const int close = Metrics(dpi, p.font()).TabCloseSize;
+    const int close = TabCloseSize(d, TextHeight(p.font()));
     tr.setRight(std::min(tr.right(), r.right() - close));
   }
   DrawText(p, tr, text, area->GetTextColor(s.Active, st));
@@ -415,10 +422,9 @@ void TZRKStyleDockPainter::PaintFloatForm(QPainter& p, const TZRKFloatFrame& f,
   const QRect tr =
       ToQ(captioned->CaptionContent()->AdjustRect(d, FromQ(f.Caption)))
           .adjusted(0, 0, f.Group.isValid() ? -(f.Caption.right() + 1 - f.Group.left()) : 0, 0);
-  const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, tr.width()));
-  DrawText(p, tr, shown, form->GetTextColor(s.Active));
+  DrawText(p, tr, text, form->GetTextColor(s.Active));
   // The filler runs from the text's end to the buttons, inside its margins.
-  const int textRight = tr.left() + p.fontMetrics().horizontalAdvance(shown);
+  const int textRight = tr.left() + (tr.width() > 0 ? FTexts.Get(p, text, tr.width()).Advance : 0);
   QRect filler(textRight, f.Caption.top(),
                (f.Group.isValid() ? f.Group.left() : f.Caption.right() + 1) - textRight,
                f.Caption.height());

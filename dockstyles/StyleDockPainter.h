@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "docksite/DockPainter.h"
+#include "dockstyles/CaptionTextCache.h"
 #include "dockstyles/core/DockElems.h"
 
 class TZRKStyleDockPainter final : public TZRKDockPainter {
@@ -28,6 +29,8 @@ class TZRKStyleDockPainter final : public TZRKDockPainter {
   // None binds the registry's default style.
   void SetStyle(TZRKDockStyle* style);
   TZRKDockElems& Elems() const { return *FElems; }
+  // The captions shown so far, laid out for repainting.
+  const TZRKCaptionTextCache& Texts() const { return FTexts; }
 
   // Called after the bound style changed.
   std::function<void()> OnChanged;
@@ -70,6 +73,12 @@ class TZRKStyleDockPainter final : public TZRKDockPainter {
  private:
   bool Ready() const;
   int TextHeight(const QFont& font) const;
+  // At the style's DPI step `d` for text `text` pixels high.
+  int TabHeight(int d, int text) const;
+  int TabCloseSize(int d, int text) const;
+  // Left-aligned, centred vertically and elided to the rectangle's width.
+  void DrawText(QPainter& p, const QRect& r, const QString& text, TZRKColorValue color) const;
 
   std::unique_ptr<TZRKDockElems> FElems;
+  mutable TZRKCaptionTextCache FTexts;
 };

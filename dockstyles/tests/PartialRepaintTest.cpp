@@ -145,6 +145,56 @@ TEST_F(PartialRepaintTest, APartsRectangleRepaintedAloneLooksAsInAFullRepaint) {
   }
 }
 
+TEST_F(PartialRepaintTest, ARegionOfSeveralRectanglesRepaintedLooksAsInAFullRepaint) {
+  // A hover's region is two rectangles apart; backs, strips and stretched
+  // pictures are then painted piece by piece, and must come out as they do
+  // across the whole site.
+  TZRKStyleDockPainter flat(&DockStyles().GetByName(u"VS2012"));
+  TZRKStyleDockPainter raised(&DockStyles().GetByName(u"VS2010"));
+  for (const TZRKDockPainter* painter :
+       {static_cast<const TZRKDockPainter*>(&flat), static_cast<const TZRKDockPainter*>(&raised)}) {
+    Manager->SetPainter(painter);
+    for (int dpi : {96, 192}) {
+      Dpi = dpi;
+      Site->Relayout();
+      const QImage full = Render();
+      const std::vector<TZRKDockSitePart> tabs = PartsOf(TZRKDockSitePart::Kind::Tab);
+      const std::vector<TZRKDockSitePart> captions = PartsOf(TZRKDockSitePart::Kind::Caption);
+      ASSERT_GE(tabs.size(), 4u);
+      ASSERT_FALSE(captions.empty());
+      const struct {
+        const char* Name;
+        QRegion Region;
+      } cases[] = {
+          {"two tabs apart", QRegion(tabs[0].Rect).united(tabs[2].Rect)},
+          {"two neighbouring tabs", QRegion(tabs[0].Rect).united(tabs[1].Rect)},
+          {"a tab and a caption", QRegion(tabs[3].Rect).united(captions[0].Rect)},
+          {"a tab and the corner", QRegion(tabs[1].Rect).united(QRect(0, 0, 7, 7))},
+          {"a ragged piece across a strip",
+           QRegion(QRect(tabs[0].Rect.center(), QSize(90, 40)))
+               .united(QRect(tabs[0].Rect.center() + QPoint(30, -20), QSize(25, 90)))},
+      };
+      for (const auto& c : cases) {
+        // Drawn a little away from where the site has it, as a site placed
+        // inside its window is.
+        const QPoint shift(5, 3);
+        QImage part(Site->size() + QSize(shift.x(), shift.y()),
+                    QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::magenta);
+        Site->render(&part, c.Region.boundingRect().topLeft() + shift, c.Region,
+                     QWidget::DrawWindowBackground);
+        int wrong = 0;
+        for (const QRect& r : c.Region)
+          for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+              if (part.pixel(QPoint(x, y) + shift) != full.pixel(x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << c.Name << ", dpi " << dpi
+                            << (painter == &flat ? ", flat" : ", raised");
+      }
+    }
+  }
+}
+
 TEST_F(PartialRepaintTest, AHoverChangeRepaintsOnlyThePartsThatLostAndGainedTheMouse) {
   TZRKStyleDockPainter style(&DockStyles().GetByName(u"VS2012"));
   Manager->SetPainter(&style);
@@ -153,6 +203,14 @@ TEST_F(PartialRepaintTest, AHoverChangeRepaintsOnlyThePartsThatLostAndGainedTheM
   for (const TZRKDockSitePart& p : PartsOf(TZRKDockSitePart::Kind::Tab))
     if (!p.Selected) tabs.push_back(p.Rect);
   ASSERT_GE(tabs.size(), 2u);
+  // The tab right after tabs[1] in its strip (the last document's).
+  QRect neighbour;
+  for (const QRect& t : tabs)
+    if (t.top() == tabs[1].top() && t.left() > tabs[1].right() &&
+        (neighbour.isNull() || t.left() < neighbour.left()))
+      neighbour = t;
+  ASSERT_FALSE(neighbour.isNull());
+  ASSERT_LE(neighbour.left() - tabs[1].right() - 1, tabs[1].height() / 2) << "not a neighbour";
   const std::vector<TZRKDockSitePart> buttons = PartsOf(TZRKDockSitePart::Kind::CaptionButton);
   ASSERT_FALSE(buttons.empty());
   const QRect button = buttons.front().Rect;
@@ -166,9 +224,12 @@ TEST_F(PartialRepaintTest, AHoverChangeRepaintsOnlyThePartsThatLostAndGainedTheM
     QRegion Expected;
   } steps[] = {
       {"onto a tab", tabs[0].center(), QRegion(tabs[0])},
+      // Past the selected tab: two rectangles apart.
       {"to the next tab", tabs[1].center(), QRegion(tabs[0]).united(tabs[1])},
       {"within the same tab", tabs[1].center() + QPoint(2, 1), QRegion()},
-      {"onto a caption button", button.center(), QRegion(tabs[1]).united(button)},
+      // Neighbours are one rectangle, with what little lies between them.
+      {"to its neighbour", neighbour.center(), QRegion(tabs[1].united(neighbour))},
+      {"onto a caption button", button.center(), QRegion(neighbour).united(button)},
       {"off every part", nowhere, QRegion(button)},
   };
   for (const auto& step : steps) {

@@ -114,6 +114,53 @@ TEST_F(StyleDockPainterTest, CaptionTextAndStatesFollowActivity) {
   }
 }
 
+TEST_F(StyleDockPainterTest, KeptCaptionsFollowARenameAFontAWidthAndTheDevicesDpi) {
+  // A painter that has shown a caption once draws what a fresh painter
+  // draws after the caption, the font, the room or the device changed.
+  struct TTab {
+    QString Text;
+    QFont Font;
+    int Width;
+    int DotsPerInch;
+  };
+  const auto paint = [](const TZRKStyleDockPainter& painter, const TTab& t) {
+    QImage img = Canvas(160, 24);
+    img.setDotsPerMeterX(qRound(t.DotsPerInch / 0.0254));
+    img.setDotsPerMeterY(qRound(t.DotsPerInch / 0.0254));
+    {
+      QPainter p(&img);
+      p.setFont(t.Font);
+      TZRKTabState s;
+      s.Document = true;
+      painter.PaintTab(p, QRect(0, 0, t.Width, 24), t.Text, s, 96);
+    }
+    return img;
+  };
+  QFont bold = PlainFont();
+  bold.setBold(true);
+  QFont points("DejaVu Sans");
+  points.setPointSize(9);
+  const TTab first{"Settings.ini", PlainFont(), 150, 96};
+  const struct {
+    const char* Name;
+    TTab Tab;
+  } cases[] = {
+      {"renamed", {"Readme.md", PlainFont(), 150, 96}},
+      {"another font", {"Settings.ini", bold, 150, 96}},
+      {"less room: elided", {"Settings.ini", PlainFont(), 60, 96}},
+      {"a font in points on a device at 96", {"Settings.ini", points, 150, 96}},
+      {"the same font at 192", {"Settings.ini", points, 150, 192}},
+  };
+  TZRKStyleDockPainter kept(&Style(u"VS2012"));
+  const QImage before = paint(kept, first);
+  for (const auto& c : cases) {
+    TZRKStyleDockPainter fresh(&Style(u"VS2012"));
+    EXPECT_EQ(paint(kept, c.Tab), paint(fresh, c.Tab)) << c.Name;
+    EXPECT_NE(paint(kept, c.Tab), before) << c.Name << " looks as before the change";
+  }
+  EXPECT_EQ(paint(kept, first), before) << "back to the first caption";
+}
+
 TEST_F(StyleDockPainterTest, UnusableStyleFallsBackToTheBuiltInLook) {
   TZRKDockStyle* empty = DockStyles().Add(u"EmptyForPainterTest");
   TZRKStyleDockPainter painter(empty);
