@@ -56,7 +56,7 @@ QRect VirtualDesktop() {
   return primary ? primary->virtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
-TZRKRect ToRect(const QRect& r) {
+TZRKDockRect ToRect(const QRect& r) {
   return {r.left(), r.top(), r.width(), r.height()};
 }
 
@@ -210,10 +210,10 @@ void TZRKDockManager::LoadFromStream(ostro::Stream& stream) {
     if (rec.Floating) {
       form = new TZRKFloatingForm(this, HostWindow());
       site = form->Site();
-      const TZRKRect sane =
+      const TZRKDockRect sane =
           SaneFloatingBounds(rec.Left, rec.Top, rec.Width, rec.Height, ToRect(VirtualDesktop()));
       const QRect work = NearestWorkArea(QRect(sane.Left, sane.Top, sane.Width, sane.Height));
-      const TZRKRect bounds = MoveIntoWorkArea(sane, ToRect(work));
+      const TZRKDockRect bounds = MoveIntoWorkArea(sane, ToRect(work));
       floatBounds = QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
       form->setGeometry(floatBounds);
     }

@@ -24,7 +24,7 @@ QPixmap Chequer(int cell, QColor light, QColor dark) {
   return pm;
 }
 
-QImage PictureOf(const TZRKBitmap& bmp) {
+QImage PictureOf(const TZRKStyleBitmap& bmp) {
   if (bmp.Width <= 0 || bmp.Height <= 0) return {};
   QImage img(reinterpret_cast<const uchar*>(bmp.Pixels.data()), bmp.Width, bmp.Height,
              bmp.Width * 4, bmp.HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -49,7 +49,7 @@ TDesigner::TDesigner(QWidget* parent) : QAbstractScrollArea(parent) {
 
 TDesigner::~TDesigner() = default;
 
-void TDesigner::SetBitmap(const TZRKBitmap& bitmap) {
+void TDesigner::SetBitmap(const TZRKStyleBitmap& bitmap) {
   FBitmap = bitmap;
   FPicture = PictureOf(FBitmap);
   FixLayout();
@@ -179,14 +179,14 @@ void TDesigner::PaintTo(QPainter& p, const QRect& clip) {
   const QRect area = clip;
   p.fillRect(QRect(area.left(), area.top(), area.width(), std::max(0, bmp.top() - area.top())),
              face);
-  p.fillRect(QRect(area.left(), bmp.bottom() + 1, area.width(),
-                   std::max(0, area.bottom() - bmp.bottom())),
-             face);
+  p.fillRect(
+      QRect(area.left(), bmp.bottom() + 1, area.width(), std::max(0, area.bottom() - bmp.bottom())),
+      face);
   p.fillRect(QRect(area.left(), bmp.top(), std::max(0, bmp.left() - area.left()), bmp.height()),
              face);
-  p.fillRect(QRect(bmp.right() + 1, bmp.top(), std::max(0, area.right() - bmp.right()),
-                   bmp.height()),
-             face);
+  p.fillRect(
+      QRect(bmp.right() + 1, bmp.top(), std::max(0, area.right() - bmp.right()), bmp.height()),
+      face);
   const QRect visible = bmp.intersected(clip);
   if (!visible.isEmpty() && !FPicture.isNull()) {
     p.setBrushOrigin(bmp.topLeft());
@@ -270,7 +270,8 @@ bool TDesigner::viewportEvent(QEvent* event) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (FTool && FTool->HandleEvent(event)) return true;
   if (event->type() == QEvent::MouseMove) {
@@ -297,18 +298,33 @@ void TDesigner::keyPressEvent(QKeyEvent* e) {
   if (ctrl) {
     switch (e->key()) {
       case Qt::Key_Plus:
-      case Qt::Key_Equal: ZoomAt(centre, ZoomStep::In); return;
-      case Qt::Key_Minus: ZoomAt(centre, ZoomStep::Out); return;
+      case Qt::Key_Equal:
+        ZoomAt(centre, ZoomStep::In);
+        return;
+      case Qt::Key_Minus:
+        ZoomAt(centre, ZoomStep::Out);
+        return;
       case Qt::Key_0:
-      case Qt::Key_Asterisk: ZoomAt(centre, ZoomStep::Reset); return;
-      default: break;
+      case Qt::Key_Asterisk:
+        ZoomAt(centre, ZoomStep::Reset);
+        return;
+      default:
+        break;
     }
   }
   switch (e->key()) {
-    case Qt::Key_Left: ScrollBy(-line, 0); return;
-    case Qt::Key_Right: ScrollBy(line, 0); return;
-    case Qt::Key_Up: ScrollBy(0, -line); return;
-    case Qt::Key_Down: ScrollBy(0, line); return;
+    case Qt::Key_Left:
+      ScrollBy(-line, 0);
+      return;
+    case Qt::Key_Right:
+      ScrollBy(line, 0);
+      return;
+    case Qt::Key_Up:
+      ScrollBy(0, -line);
+      return;
+    case Qt::Key_Down:
+      ScrollBy(0, line);
+      return;
     case Qt::Key_PageUp:
       shift ? ScrollBy(-PageStep(c.width(), FZoom), 0) : ScrollBy(0, -PageStep(c.height(), FZoom));
       return;
@@ -329,7 +345,8 @@ void TDesigner::keyPressEvent(QKeyEvent* e) {
         FOrigin.setY(std::numeric_limits<int>::min() / 2);
       FixLayout();
       return;
-    default: break;
+    default:
+      break;
   }
   QAbstractScrollArea::keyPressEvent(e);
 }
@@ -385,7 +402,7 @@ class TPickColorTool::TMagnifier : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
-    const TZRKBitmap& bmp = FTool.Designer().Bitmap();
+    const TZRKStyleBitmap& bmp = FTool.Designer().Bitmap();
     const QImage& pic = FTool.Designer().Picture();
     for (int j = 0; j < kCells; ++j)
       for (int i = 0; i < kCells; ++i) {
@@ -410,7 +427,7 @@ class TPickColorTool::TMagnifier : public QWidget {
       FStepping = false;
       return;
     }
-    const TZRKBitmap& bmp = FTool.Designer().Bitmap();
+    const TZRKStyleBitmap& bmp = FTool.Designer().Bitmap();
     QPoint c = FCentre;
     if (local.x() < 0) c.rx() -= 1;
     if (local.x() >= width()) c.rx() += 1;
@@ -462,7 +479,7 @@ std::optional<QCursor> TPickColorTool::Cursor(QPoint, Qt::KeyboardModifiers) {
 }
 
 void TPickColorTool::PickPixel(QPoint b) {
-  const TZRKBitmap& bmp = Designer().Bitmap();
+  const TZRKStyleBitmap& bmp = Designer().Bitmap();
   if (b.x() < 0 || b.y() < 0 || b.x() >= bmp.Width || b.y() >= bmp.Height) return;
   const uint32_t px = bmp.Row(b.y())[b.x()];
   // Straight BGRA in memory; colour values are 0x00BBGGRR.
@@ -529,7 +546,8 @@ bool TPickColorTool::HandleEvent(QEvent* event) {
       }
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -567,20 +585,26 @@ std::optional<QCursor> TRegionTool::Cursor(QPoint p, Qt::KeyboardModifiers mods)
     case htLeftMarginH:
     case htRightMarginH:
     case htTopMarginH:
-    case htBottomMarginH: return QCursor(Qt::SizeHorCursor);
+    case htBottomMarginH:
+      return QCursor(Qt::SizeHorCursor);
     case htTop:
-    case htBottom: return QCursor(Qt::SizeVerCursor);
+    case htBottom:
+      return QCursor(Qt::SizeVerCursor);
     case htTopLeft:
-    case htBottomRight: return QCursor(Qt::SizeFDiagCursor);
+    case htBottomRight:
+      return QCursor(Qt::SizeFDiagCursor);
     case htTopRight:
-    case htBottomLeft: return QCursor(Qt::SizeBDiagCursor);
-    case htRegion: return QCursor(Qt::SizeAllCursor);
-    default: return std::nullopt;
+    case htBottomLeft:
+      return QCursor(Qt::SizeBDiagCursor);
+    case htRegion:
+      return QCursor(Qt::SizeAllCursor);
+    default:
+      return std::nullopt;
   }
 }
 
 bool TRegionTool::HandleEvent(QEvent* event) {
-  const TZRKBitmap& bmp = Designer().Bitmap();
+  const TZRKStyleBitmap& bmp = Designer().Bitmap();
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* me = static_cast<QMouseEvent*>(event);
@@ -604,8 +628,8 @@ bool TRegionTool::HandleEvent(QEvent* event) {
       const QPoint p = me->position().toPoint();
       TRegionState next = Region;
       if (FMode == Mode::Draw) {
-        const IRect r =
-            DrawnRegion(Designer().ClientToBmp(FPress), Designer().ClientToBmp(p), bmp.Width, bmp.Height);
+        const IRect r = DrawnRegion(Designer().ClientToBmp(FPress), Designer().ClientToBmp(p),
+                                    bmp.Width, bmp.Height);
         if (!r.IsEmpty()) {
           next = FStart;
           next.Region = r;
@@ -644,7 +668,8 @@ bool TRegionTool::HandleEvent(QEvent* event) {
       }
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -657,7 +682,8 @@ void TRegionTool::Paint(QPainter& p) {
     return pen;
   };
   p.setRenderHint(QPainter::Antialiasing, false);
-  const QRect r(QPoint(l.Region.Left, l.Region.Top), QPoint(l.Region.Right - 1, l.Region.Bottom - 1));
+  const QRect r(QPoint(l.Region.Left, l.Region.Top),
+                QPoint(l.Region.Right - 1, l.Region.Bottom - 1));
   p.setBrush(Qt::NoBrush);
   for (auto [c, off] : {std::pair{QColor(Qt::white), 0}, std::pair{QColor(Qt::black), 4}}) {
     p.setPen(dashed(c, off));

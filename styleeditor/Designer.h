@@ -46,8 +46,8 @@ class TDesigner : public QAbstractScrollArea {
   explicit TDesigner(QWidget* parent = nullptr);
   ~TDesigner() override;
 
-  void SetBitmap(const TZRKBitmap& bitmap);
-  const TZRKBitmap& Bitmap() const { return FBitmap; }
+  void SetBitmap(const TZRKStyleBitmap& bitmap);
+  const TZRKStyleBitmap& Bitmap() const { return FBitmap; }
   int Zoom() const { return FZoom; }
   void SetZoom(int zoom);
   // A zoom step keeping the bitmap point under the client point in place.
@@ -97,7 +97,7 @@ class TDesigner : public QAbstractScrollArea {
 
   IPoint FZoomKey{-1, -1};
   DPoint FZoomPoint;
-  TZRKBitmap FBitmap;
+  TZRKStyleBitmap FBitmap;
   QImage FPicture;
   QPixmap FChequer;
   int FZoom = 1;

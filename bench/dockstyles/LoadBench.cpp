@@ -44,7 +44,7 @@ void Floor(std::span<const uint8_t> xml, std::span<const uint8_t> bmp) {
     throw std::runtime_error("expat failed");
   XML_ParserFree(parser);
   benchmark::DoNotOptimize(elements);
-  TZRKBitmap bitmap = ReadBmp(bmp);
+  TZRKStyleBitmap bitmap = ReadBmp(bmp);
   benchmark::DoNotOptimize(bitmap.Pixels.data());
 }
 

@@ -34,8 +34,8 @@ namespace {
 
 std::map<std::string, double> gNsPerIteration;
 
-TZRKBitmap NoiseBitmap(int side) {
-  TZRKBitmap b;
+TZRKStyleBitmap NoiseBitmap(int side) {
+  TZRKStyleBitmap b;
   b.Resize(side, side);
   uint32_t x = 0x12345678;
   for (uint32_t& p : b.Pixels) {

@@ -25,7 +25,7 @@ bool ParseZoneKind(const std::string& text, TZRKZoneKind& kind);
 // from a document are clamped to it, so sums and edges stay well inside int.
 inline constexpr int kMaxPixels = 32767;
 
-struct TZRKRect {
+struct TZRKDockRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int Right() const { return Left + Width; }
   int Bottom() const { return Top + Height; }
@@ -35,7 +35,7 @@ struct TZRKRect {
            static_cast<long long>(y) < static_cast<long long>(Top) + Height;
   }
   bool IsEmpty() const { return Width <= 0 || Height <= 0; }
-  bool operator==(const TZRKRect&) const = default;
+  bool operator==(const TZRKDockRect&) const = default;
 };
 
 struct TZRKSize {
@@ -107,8 +107,8 @@ class TZRKDockZone {
 
   // Where the site last laid this zone out (site coordinates); empty when the
   // zone took no room.
-  const TZRKRect& Bounds() const { return FBounds; }
-  void SetBounds(const TZRKRect& r) { FBounds = r; }
+  const TZRKDockRect& Bounds() const { return FBounds; }
+  void SetBounds(const TZRKDockRect& r) { FBounds = r; }
 
   // The smallest rectangle the zone's chrome and content need, as the sizing
   // last found it (zero while the zone takes no room).
@@ -141,6 +141,6 @@ class TZRKDockZone {
   bool FIsSpace = false;
   int FActiveTab = -1;
   int FTabScroll = 0;
-  TZRKRect FBounds;
+  TZRKDockRect FBounds;
   TZRKSize FMinimum;
 };

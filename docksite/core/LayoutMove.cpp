@@ -10,7 +10,7 @@ int Clamp(long long v, long long lo, long long hi) {
 
 }  // namespace
 
-TZRKRect MoveIntoWorkArea(const TZRKRect& r, const TZRKRect& work) {
+TZRKDockRect MoveIntoWorkArea(const TZRKDockRect& r, const TZRKDockRect& work) {
   constexpr long long kVisible = 8;
   const long long workLeft = work.Left, workTop = work.Top;
   const long long workRight = workLeft + work.Width, workBottom = workTop + work.Height;
@@ -23,14 +23,15 @@ TZRKRect MoveIntoWorkArea(const TZRKRect& r, const TZRKRect& work) {
     top = workBottom - kVisible;
   else if (top < workTop - kVisible)
     top = workTop - kVisible;
-  TZRKRect out = r;
+  TZRKDockRect out = r;
   out.Left = Clamp(left, -(1LL << 30), 1LL << 30);
   out.Top = Clamp(top, -(1LL << 30), 1LL << 30);
   return out;
 }
 
-TZRKRect SaneFloatingBounds(int left, int top, int width, int height, const TZRKRect& desktop) {
-  TZRKRect out;
+TZRKDockRect SaneFloatingBounds(int left, int top, int width, int height,
+                                const TZRKDockRect& desktop) {
+  TZRKDockRect out;
   out.Width = Clamp(width, kMinFloatingWidth, std::min(kMaxPixels, std::max(desktop.Width, 0)));
   out.Height = Clamp(height, kMinFloatingHeight, std::min(kMaxPixels, std::max(desktop.Height, 0)));
   const long long spanX = std::max(desktop.Width, kMinFloatingWidth) * 4LL;

@@ -14,10 +14,11 @@ inline constexpr int kMinFloatingHeight = 48;
 // moves left until it is there; a top at or below the area's bottom - 8 moves
 // up to it, else a top above the area's top - 8 moves down to it. Edges are
 // worked out in 64 bits, so no number overflows.
-TZRKRect MoveIntoWorkArea(const TZRKRect& r, const TZRKRect& workArea);
+TZRKDockRect MoveIntoWorkArea(const TZRKDockRect& r, const TZRKDockRect& workArea);
 
 // Bounds read from a document, made fit for a window: the size is held
 // between the smallest floating window and the desktop's size (the union of
 // the screens), the position within a few desktops of it; MoveIntoWorkArea
 // then brings it onto a screen.
-TZRKRect SaneFloatingBounds(int left, int top, int width, int height, const TZRKRect& desktop);
+TZRKDockRect SaneFloatingBounds(int left, int top, int width, int height,
+                                const TZRKDockRect& desktop);

@@ -74,12 +74,12 @@ TZRKSize TZRKZoneSizing::ComputeMinimum(TZRKDockZone* zone) const {
   return m;
 }
 
-void TZRKZoneSizing::Layout(TZRKDockZone* zone, const TZRKRect& r) {
+void TZRKZoneSizing::Layout(TZRKDockZone* zone, const TZRKDockRect& r) {
   ComputeMinimum(zone);
   LayoutZone(zone, r);
 }
 
-void TZRKZoneSizing::LayoutZone(TZRKDockZone* zone, const TZRKRect& r) {
+void TZRKZoneSizing::LayoutZone(TZRKDockZone* zone, const TZRKDockRect& r) {
   if (!Shown(zone)) {
     zone->ForEach([](TZRKDockZone* z) {
       z->SetBounds({});
@@ -94,7 +94,7 @@ void TZRKZoneSizing::LayoutZone(TZRKDockZone* zone, const TZRKRect& r) {
     case TZRKZoneKind::zkTabs: {
       // Pages share one rectangle; only the displayed one is laid out.
       TZRKDockZone* active = DisplayedPage(zone);
-      TZRKRect content = TabsContent(zone, r);
+      TZRKDockRect content = TabsContent(zone, r);
       for (int i = 0; i < zone->ChildCount(); ++i) {
         TZRKDockZone* c = zone->Child(i);
         if (c == active)
@@ -264,7 +264,7 @@ void TZRKZoneSizing::RepairShares(TZRKDockZone* seq) {
     seq->Child(i)->SetShare(sized ? sizeWeight(seq->Child(i)) / total : 1.0 / n);
 }
 
-void TZRKZoneSizing::LayoutSequence(TZRKDockZone* zone, const TZRKRect& r) {
+void TZRKZoneSizing::LayoutSequence(TZRKDockZone* zone, const TZRKDockRect& r) {
   const bool horz = zone->Kind() == TZRKZoneKind::zkHorz;
   RepairShares(zone);
   std::vector<TZRKDockZone*> shown;
@@ -312,8 +312,8 @@ void TZRKZoneSizing::LayoutSequence(TZRKDockZone* zone, const TZRKRect& r) {
 
   int pos = horz ? r.Left : r.Top;
   for (int i = 0; i < n; ++i) {
-    TZRKRect cr =
-        horz ? TZRKRect{pos, r.Top, sizes[i], r.Height} : TZRKRect{r.Left, pos, r.Width, sizes[i]};
+    TZRKDockRect cr = horz ? TZRKDockRect{pos, r.Top, sizes[i], r.Height}
+                           : TZRKDockRect{r.Left, pos, r.Width, sizes[i]};
     shown[i]->SetSize(sizes[i]);
     LayoutZone(shown[i], cr);
     pos += sizes[i];
@@ -321,8 +321,8 @@ void TZRKZoneSizing::LayoutSequence(TZRKDockZone* zone, const TZRKRect& r) {
       TZRKSplitterPart sp;
       sp.Zone = zone;
       sp.Index = zone->IndexOf(shown[i]);
-      sp.Rect = horz ? TZRKRect{pos, r.Top, SplitterWidth, r.Height}
-                     : TZRKRect{r.Left, pos, r.Width, SplitterWidth};
+      sp.Rect = horz ? TZRKDockRect{pos, r.Top, SplitterWidth, r.Height}
+                     : TZRKDockRect{r.Left, pos, r.Width, SplitterWidth};
       FSplitters.push_back(sp);
       pos += SplitterWidth;
     }

@@ -24,7 +24,7 @@
 struct TZRKSplitterPart {
   TZRKDockZone* Zone = nullptr;  // the horizontal or vertical zone
   int Index = 0;                 // child index of the zone before the splitter
-  TZRKRect Rect;
+  TZRKDockRect Rect;
 };
 
 class TZRKZoneSizing {
@@ -38,7 +38,9 @@ class TZRKZoneSizing {
   // Whether a panel takes room (visible and not taken out).
   virtual bool PanelShown(const TZRKDockPanel* panel) const { return panel != nullptr; }
   // The part of a tabs zone's rectangle its pages fill (the rest is chrome).
-  virtual TZRKRect TabsContent(const TZRKDockZone* tabs, const TZRKRect& r) const { return r; }
+  virtual TZRKDockRect TabsContent(const TZRKDockZone* tabs, const TZRKDockRect& r) const {
+    return r;
+  }
   // The smallest a shown panel zone may be: its own chrome (when it is not a
   // page) and its panel's content.
   virtual TZRKSize PanelMinimum(const TZRKDockZone* panelZone) const { return {MinSize, MinSize}; }
@@ -62,7 +64,7 @@ class TZRKZoneSizing {
 
   // Lays out the zone and its subtree in r; zones that take no room get empty
   // bounds. Collects the splitters of the laid-out sequence zones.
-  void Layout(TZRKDockZone* zone, const TZRKRect& r);
+  void Layout(TZRKDockZone* zone, const TZRKDockRect& r);
   const std::vector<TZRKSplitterPart>& Splitters() const { return FSplitters; }
   void ClearSplitters() { FSplitters.clear(); }
 
@@ -85,8 +87,8 @@ class TZRKZoneSizing {
   static bool UsableShare(double share);
 
  private:
-  void LayoutZone(TZRKDockZone* zone, const TZRKRect& r);
-  void LayoutSequence(TZRKDockZone* zone, const TZRKRect& r);
+  void LayoutZone(TZRKDockZone* zone, const TZRKDockRect& r);
+  void LayoutSequence(TZRKDockZone* zone, const TZRKDockRect& r);
   std::vector<TZRKSplitterPart> FSplitters;
 };
 

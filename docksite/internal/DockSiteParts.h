@@ -24,10 +24,10 @@
 
 namespace docksite_internal {
 
-inline QRect ToQ(const TZRKRect& r) {
+inline QRect ToQ(const TZRKDockRect& r) {
   return QRect(r.Left, r.Top, r.Width, r.Height);
 }
-inline TZRKRect FromQ(const QRect& r) {
+inline TZRKDockRect FromQ(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -129,7 +129,7 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
   bool PanelShown(const TZRKDockPanel* panel) const override {
     return panel && panel->PanelVisible();
   }
-  TZRKRect TabsContent(const TZRKDockZone* tabs, const TZRKRect& r) const override {
+  TZRKDockRect TabsContent(const TZRKDockZone* tabs, const TZRKDockRect& r) const override {
     const TZRKDockMetrics m = FSite->Metrics();
     QRect q = ToQ(r);
     if (FSite->IsDocumentGroup(tabs)) {
@@ -164,8 +164,8 @@ class TZRKDockSite::Sizing : public TZRKZoneSizing {
     return {w, h};
   }
   TZRKSize TabsMinimum(const TZRKDockZone* tabs, const TZRKSize& pages) const override {
-    const TZRKRect big{0, 0, 1 << 20, 1 << 20};
-    const TZRKRect content = TabsContent(tabs, big);
+    const TZRKDockRect big{0, 0, 1 << 20, 1 << 20};
+    const TZRKDockRect content = TabsContent(tabs, big);
     return {std::max(pages.Width, FSite->StripMinimumWidth()),
             pages.Height + (big.Height - content.Height)};
   }

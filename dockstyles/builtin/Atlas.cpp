@@ -22,8 +22,8 @@ TZRKStyleRect TAtlas::Add(const TImage& img) {
   return r;
 }
 
-TZRKBitmap TAtlas::Bitmap() const {
-  TZRKBitmap bmp;
+TZRKStyleBitmap TAtlas::Bitmap() const {
+  TZRKStyleBitmap bmp;
   bmp.HasAlpha = true;
   bmp.Resize(FWidth, std::max(1, FY + FRowHeight));
   for (const TPlaced& p : FPlaced) {

@@ -15,7 +15,7 @@ class TAtlas {
   explicit TAtlas(int width) : FWidth(width) {}
   // The region the image lies at.
   TZRKStyleRect Add(const TImage& img);
-  TZRKBitmap Bitmap() const;
+  TZRKStyleBitmap Bitmap() const;
 
  private:
   struct TPlaced {

@@ -20,7 +20,7 @@
 inline constexpr int32_t BitmapMaxDimension = 16384;
 inline constexpr int64_t BitmapMaxPixels = 16 * 1024 * 1024;
 
-struct TZRKBitmap {
+struct TZRKStyleBitmap {
   int32_t Width = 0;
   int32_t Height = 0;
   // Whether the alpha bytes mean anything (a 32-bit file); else all are 255.
@@ -35,15 +35,15 @@ struct TZRKBitmap {
   uint32_t* Row(int32_t y) { return Pixels.data() + static_cast<size_t>(y) * Width; }
   const uint32_t* Row(int32_t y) const { return Pixels.data() + static_cast<size_t>(y) * Width; }
   TZRKStyleRect Bounds() const { return {0, 0, Width, Height}; }
-  bool operator==(const TZRKBitmap&) const = default;
+  bool operator==(const TZRKStyleBitmap&) const = default;
 };
 
 namespace ostro::dockstyles {
 
 // Throws EZRKDockStyles ("Invalid bitmap: ...") for anything it cannot take.
-TZRKBitmap ReadBmp(std::span<const uint8_t> bytes);
+TZRKStyleBitmap ReadBmp(std::span<const uint8_t> bytes);
 // A 32-bit bottom-up file with a 40-byte header when the bitmap has alpha,
 // else a 24-bit one.
-std::vector<uint8_t> WriteBmp(const TZRKBitmap& bitmap);
+std::vector<uint8_t> WriteBmp(const TZRKStyleBitmap& bitmap);
 
 }  // namespace ostro::dockstyles

@@ -51,7 +51,7 @@ constexpr uint32_t kBiRgb = 0, kBiBitFields = 3, kBiAlphaBitFields = 6;
 
 }  // namespace
 
-TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
+TZRKStyleBitmap ReadBmp(std::span<const uint8_t> bytes) {
   const size_t size = bytes.size();
   const uint8_t* d = bytes.data();
   if (size < 14 + 12 || d[0] != 'B' || d[1] != 'M') Invalid("not a BMP file");
@@ -130,7 +130,7 @@ TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
       (stride != 0 && (size - dataOffset) / stride < static_cast<uint64_t>(height)))
     Invalid("truncated");
 
-  TZRKBitmap bmp;
+  TZRKStyleBitmap bmp;
   bmp.HasAlpha = bpp == 32 && (!masks || alpha.Mask != 0);
   bmp.Resize(static_cast<int32_t>(width), static_cast<int32_t>(height));
   for (int64_t row = 0; row < height; ++row) {
@@ -178,7 +178,7 @@ TZRKBitmap ReadBmp(std::span<const uint8_t> bytes) {
   return bmp;
 }
 
-std::vector<uint8_t> WriteBmp(const TZRKBitmap& bitmap) {
+std::vector<uint8_t> WriteBmp(const TZRKStyleBitmap& bitmap) {
   const uint32_t bpp = bitmap.HasAlpha ? 32 : 24;
   const uint64_t stride = ((static_cast<uint64_t>(bitmap.Width) * bpp + 31) / 32) * 4;
   const uint64_t dataSize = stride * static_cast<uint64_t>(bitmap.Height);

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kMaxBitmapStream = static_cast<size_t>(BitmapMaxPixels) * 4 + 64 * 1024;
 
 // The bitmap from a stream; bytes already in memory are decoded where they are.
-TZRKBitmap ReadBitmapStream(ostro::Stream& stream) {
+TZRKStyleBitmap ReadBitmapStream(ostro::Stream& stream) {
   if (auto* view = dynamic_cast<ostro::ViewStream*>(&stream)) {
     const int64_t at = view->Position();
     return ReadBmp({view->Data() + at, static_cast<size_t>(view->Size() - at)});
@@ -163,7 +163,7 @@ TZRKStyleElem* TZRKDockStyle::GetElem(const TZRKElemClass& cls) {
   return FElems.back().get();
 }
 
-void TZRKDockStyle::SetBitmap(const TZRKBitmap& bitmap) {
+void TZRKDockStyle::SetBitmap(const TZRKStyleBitmap& bitmap) {
   FBitmap = bitmap;
   FState |= dssBitmapChanged;
 }

@@ -60,9 +60,9 @@ class TZRKDockStyle {
   }
 
   // The straight-alpha bitmap with every image of the style.
-  const TZRKBitmap& Bitmap() const { return FBitmap; }
+  const TZRKStyleBitmap& Bitmap() const { return FBitmap; }
   // Copies the picture in; the master buffer is rebuilt by the next Changed.
-  void SetBitmap(const TZRKBitmap& bitmap);
+  void SetBitmap(const TZRKStyleBitmap& bitmap);
   // The bitmap premultiplied (32 bits), or opaque for a bitmap without alpha.
   const TZRKBuffer& GetMaster();
 
@@ -98,7 +98,7 @@ class TZRKDockStyle {
   TZRKStyleSource* FLazySource = nullptr;
   bool FOwnLazy = false;
   IZRKXmlDocumentPtr FDocument;
-  TZRKBitmap FBitmap;
+  TZRKStyleBitmap FBitmap;
   TZRKBuffer FMaster{bf32bit};
   bool FMasterStale = false;
   std::vector<std::unique_ptr<TZRKStyleElem>> FElems;

@@ -260,7 +260,7 @@ const TZRKBuffer& TZRKRegionLayerBase::Source(TZRKStyleRect& rect) {
     return Style().GetMaster();
   }
   if (!FRecolored) {
-    const TZRKBitmap& bmp = Style().Bitmap();
+    const TZRKStyleBitmap& bmp = Style().Bitmap();
     const uint32_t from = ColorToPixelRgb(StyleServices().ResolveSystemColor(FRecolorFrom.Value()));
     const uint32_t toRgb = ColorToPixelRgb(StyleServices().ResolveSystemColor(to));
     FRecolored = std::make_unique<TZRKBuffer>(bf32bit, src.Width(), src.Height());

@@ -8,7 +8,7 @@
 #include "dockstyles/core/DockStyleErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TZRKBitmap bmp;
+  TZRKStyleBitmap bmp;
   try {
     bmp = ostro::dockstyles::ReadBmp({data, size});
   } catch (const EZRKDockStyles&) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bmp.Pixels.size() != static_cast<size_t>(bmp.Width) * static_cast<size_t>(bmp.Height))
     std::abort();
   const std::vector<uint8_t> file = ostro::dockstyles::WriteBmp(bmp);
-  const TZRKBitmap back = ostro::dockstyles::ReadBmp(file);
+  const TZRKStyleBitmap back = ostro::dockstyles::ReadBmp(file);
   if (!(back == bmp)) std::abort();
   return 0;
 }

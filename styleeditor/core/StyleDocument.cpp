@@ -21,7 +21,7 @@ namespace {
 // for headers and padding.
 constexpr uintmax_t kMaxBitmapFileBytes = uintmax_t{BitmapMaxPixels} * 4 + 1024 * 1024;
 
-TZRKBitmap DecodeBitmapFile(const std::string& path) {
+TZRKStyleBitmap DecodeBitmapFile(const std::string& path) {
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
   if (ec) throw EZRKDockStyles("Cannot open file \"" + path + "\". " + ec.message());
@@ -209,7 +209,7 @@ void TStyleDocument::ReloadBitmap() {
   if (FFileName.empty() || !fs::exists(FFileName)) return;
   const std::string bmp = BitmapFileName();
   const double time = FileTime(bmp);
-  TZRKBitmap fresh = DecodeBitmapFile(bmp);
+  TZRKStyleBitmap fresh = DecodeBitmapFile(bmp);
   FStyle->SetBitmap(fresh);
   FLastWrite = time;
   MarkModified();
@@ -223,7 +223,7 @@ bool TStyleDocument::CheckAutoReload() {
   const double time = FileTime(bmp);
   if (time <= FLastWrite) return false;
   try {
-    TZRKBitmap fresh = DecodeBitmapFile(bmp);
+    TZRKStyleBitmap fresh = DecodeBitmapFile(bmp);
     FStyle->SetBitmap(fresh);
     FLastWrite = time;
     MarkModified();

@@ -299,7 +299,7 @@ TEST_F(WindowTest, RegionToolFollowsRealMouseDragsAndEscapeRestores) {
 TEST_F(WindowTest, PickToolTakesThePixelUnderTheMouseAndEscapeRestores) {
   TDesigner* d = W->Designer();
   d->resize(700, 500);
-  TZRKBitmap bmp;
+  TZRKStyleBitmap bmp;
   bmp.Resize(6, 4, 0xFF000000);
   bmp.Row(1)[1] = 0xFF112233;  // straight BGRA: red 11, green 22, blue 33
   bmp.Row(1)[2] = 0x80445566;  // half transparent

@@ -55,7 +55,7 @@ TEST(ZoneShares, HidingAndShowingAPartGivesEveryPartItsPixelsBack) {
   root.AppendChild(PanelZone(0, 0, 0.2));
   root.AppendChild(PanelZone(1, 0, 0.3));
   root.AppendChild(PanelZone(2, 0, 0.5));
-  const TZRKRect r{0, 0, 300, 608};
+  const TZRKDockRect r{0, 0, 300, 608};
   sizing.Layout(&root, r);
   const std::vector<int> before = Sizes(root);
   for (int cycle = 0; cycle < 5; ++cycle)
@@ -149,24 +149,24 @@ TEST(ZoneShares, SplittersAndTheSpaceZoneStopAtTheMinimum) {
 }
 
 TEST(LayoutMove, BoundsReadFromADocumentStayOnTheDesktop) {
-  const TZRKRect desktop{0, 0, 1280, 800};
+  const TZRKDockRect desktop{0, 0, 1280, 800};
   const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
   struct Case {
     int left, top, width, height;
   } cases[] = {{big, big, big, big},  {small, small, small, small},   {0, 0, 0, 0},
                {-2000, 50, 300, 200}, {100, 100, 16777215, 16777215}, {big - 10, 10, 300, 200}};
   for (const Case& c : cases) {
-    const TZRKRect sane = SaneFloatingBounds(c.left, c.top, c.width, c.height, desktop);
+    const TZRKDockRect sane = SaneFloatingBounds(c.left, c.top, c.width, c.height, desktop);
     EXPECT_GE(sane.Width, kMinFloatingWidth);
     EXPECT_LE(sane.Width, desktop.Width);
     EXPECT_GE(sane.Height, kMinFloatingHeight);
     EXPECT_LE(sane.Height, desktop.Height);
-    const TZRKRect placed = MoveIntoWorkArea(sane, desktop);
+    const TZRKDockRect placed = MoveIntoWorkArea(sane, desktop);
     EXPECT_GE(placed.Right(), 8) << c.left;
     EXPECT_LE(placed.Left, desktop.Width - 8) << c.left;
     EXPECT_GE(placed.Top, -8) << c.top;
     EXPECT_LE(placed.Top, desktop.Height - 8) << c.top;
   }
   // What fits is left as it is.
-  EXPECT_EQ(SaneFloatingBounds(-2000, 50, 300, 200, desktop), (TZRKRect{-2000, 50, 300, 200}));
+  EXPECT_EQ(SaneFloatingBounds(-2000, 50, 300, 200, desktop), (TZRKDockRect{-2000, 50, 300, 200}));
 }

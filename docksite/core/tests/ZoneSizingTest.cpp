@@ -109,9 +109,9 @@ TEST(ZoneSizing, SharesDivideTheExtentAndAddUpToOne) {
   sizing.Layout(&root, {0, 0, 947 + 4, 300});
   EXPECT_EQ(root.Child(0)->Size(), 315);
   EXPECT_EQ(root.Child(1)->Size(), 632);
-  EXPECT_EQ(root.Child(1)->Bounds(), (TZRKRect{319, 0, 632, 300}));
+  EXPECT_EQ(root.Child(1)->Bounds(), (TZRKDockRect{319, 0, 632, 300}));
   ASSERT_EQ(sizing.Splitters().size(), 1u);
-  EXPECT_EQ(sizing.Splitters()[0].Rect, (TZRKRect{315, 0, 4, 300}));
+  EXPECT_EQ(sizing.Splitters()[0].Rect, (TZRKDockRect{315, 0, 4, 300}));
   ExpectSane(&root, sizing);
 
   // Proportional resizing keeps the shares exactly.
@@ -216,10 +216,10 @@ TEST(ZoneSizing, SanityCheckFindsBrokenTrees) {
 }
 
 TEST(LayoutMove, FloatingBoundsAreMovedOntoTheWorkArea) {
-  const TZRKRect work{0, 0, 1280, 770};
+  const TZRKDockRect work{0, 0, 1280, 770};
   struct Case {
-    TZRKRect in;
-    TZRKRect out;
+    TZRKDockRect in;
+    TZRKDockRect out;
   } cases[] = {
       {{-2000, 100, 300, 200}, {-292, 100, 300, 200}},  // 8 pixels stay on screen
       {{100, 100, 300, 200}, {100, 100, 300, 200}},     // inside: unchanged

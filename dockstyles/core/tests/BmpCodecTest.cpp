@@ -38,7 +38,7 @@ std::vector<uint8_t> Header(int32_t w, int32_t h, uint16_t bpp, uint32_t compres
 }
 
 TEST(BmpCodec, StraightAlphaRoundTripsThroughTheStylesForm) {
-  TZRKBitmap bmp;
+  TZRKStyleBitmap bmp;
   bmp.Resize(3, 2);
   bmp.Pixels = {0x80FF0000, 0x00000000, 0xFF123456, 0x01020304, 0xFFFFFFFF, 0x7F7F7F7F};
   const std::vector<uint8_t> file = WriteBmp(bmp);
@@ -49,7 +49,7 @@ TEST(BmpCodec, StraightAlphaRoundTripsThroughTheStylesForm) {
   // Bottom-up: the first stored row is the last one, B G R A.
   EXPECT_EQ(file[54], 0x04);
   EXPECT_EQ(file[57], 0x01);
-  const TZRKBitmap back = ReadBmp(file);
+  const TZRKStyleBitmap back = ReadBmp(file);
   EXPECT_EQ(back, bmp);
   EXPECT_EQ(WriteBmp(back), file);
 }
@@ -59,9 +59,9 @@ TEST(BmpCodec, StraightAlphaRoundTripsThroughTheStylesForm) {
 TEST(BmpCodec, EmptyShapesRoundTrip) {
   const struct { int32_t Width, Height; } shapes[] = {{0, 0}, {0, 3}, {3, 0}, {1, 1}};
   for (const auto& s : shapes) {
-    TZRKBitmap bmp;
+    TZRKStyleBitmap bmp;
     bmp.Resize(s.Width, s.Height);
-    const TZRKBitmap back = ReadBmp(WriteBmp(bmp));
+    const TZRKStyleBitmap back = ReadBmp(WriteBmp(bmp));
     EXPECT_EQ(back.Width, s.Width) << s.Width << "x" << s.Height;
     EXPECT_EQ(back.Height, s.Height) << s.Width << "x" << s.Height;
   }
@@ -72,7 +72,7 @@ TEST(BmpCodec, OtherDepthsReadAsOpaque) {
   std::vector<uint8_t> f24 = Header(2, 2, 24);
   const uint8_t rows24[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
   f24.insert(f24.end(), std::begin(rows24), std::end(rows24));
-  const TZRKBitmap b24 = ReadBmp(f24);
+  const TZRKStyleBitmap b24 = ReadBmp(f24);
   EXPECT_FALSE(b24.HasAlpha);
   EXPECT_EQ(b24.Pixels, (std::vector<uint32_t>{0xFF090807, 0xFF0C0B0A, 0xFF030201, 0xFF060504}));
   // Written again it stays opaque 24-bit.
@@ -101,14 +101,14 @@ TEST(BmpCodec, OtherDepthsReadAsOpaque) {
   Put32(fbf, 62, 0x000000FF);
   const uint8_t pxbf[] = {0x10, 0x20, 0x30, 0x00};
   fbf.insert(fbf.end(), std::begin(pxbf), std::end(pxbf));
-  const TZRKBitmap bbf = ReadBmp(fbf);
+  const TZRKStyleBitmap bbf = ReadBmp(fbf);
   EXPECT_FALSE(bbf.HasAlpha);
   EXPECT_EQ(bbf.Pixels, (std::vector<uint32_t>{0xFF302010}));
 }
 
 TEST(BmpCodec, FilesThatLieAreRefusedBeforeAnythingIsAllocated) {
-  const TZRKBitmap two = [] {
-    TZRKBitmap b;
+  const TZRKStyleBitmap two = [] {
+    TZRKStyleBitmap b;
     b.Resize(4, 4, 0xFF000000);
     return b;
   }();

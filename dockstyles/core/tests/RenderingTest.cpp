@@ -21,7 +21,7 @@ class Rendering : public ::testing::Test {
     // Bitmap: row 0..3 at x 0..9: red | green | blue columns of 4, 2, 4;
     // a translucent 5x5 block at 10,0; an opaque 5x5 block at 16,0;
     // a white dot with clear surroundings at 22,0 (3x3).
-    TZRKBitmap bmp;
+    TZRKStyleBitmap bmp;
     bmp.Resize(32, 8, 0);
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 10; ++x) bmp.Row(y)[x] = x < 4 ? kRed : x < 6 ? kGreen : kBlue;

@@ -29,7 +29,7 @@ class StyleChanges : public ::testing::Test {
   void Build() {
     FStyle = FStyles.Add(u"C" + std::u16string(1, char16_t(u'0' + FStyles.Count())));
     // Opaque columns of 4 pixels: red, green, blue.
-    TZRKBitmap bmp;
+    TZRKStyleBitmap bmp;
     bmp.Resize(12, 4, 0);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 12; ++x) bmp.Row(y)[x] = x < 4 ? kRed : x < 8 ? kGreen : kBlue;
@@ -189,7 +189,7 @@ TEST_F(StyleChanges, ANewBitmapOrAWholeChangeRedrawsEveryState) {
     Build();
     for (TZRKElemState* s : {FA, FB, FC}) Draw(s);
     if (c.NewBitmap) {
-      TZRKBitmap bmp = FStyle->Bitmap();
+      TZRKStyleBitmap bmp = FStyle->Bitmap();
       for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) bmp.Row(y)[x] = kGreen;
       FStyle->SetBitmap(bmp);

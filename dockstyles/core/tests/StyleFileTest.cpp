@@ -49,7 +49,7 @@ class StyleFile : public ::testing::Test {
   // A style read from an XML text and a tiny bitmap.
   TZRKDockStyle* FromXml(std::string_view xml) {
     WriteFile(FDir / "in.xml", xml);
-    TZRKBitmap bmp;
+    TZRKStyleBitmap bmp;
     bmp.Resize(8, 8, 0xFF808080);
     const auto bytes = WriteBmp(bmp);
     WriteFile(FDir / "in.bmp", std::string(bytes.begin(), bytes.end()));

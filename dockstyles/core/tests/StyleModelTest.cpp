@@ -198,7 +198,7 @@ TEST(StyleModel, BoundSetsFollowTheirStyle) {
   elems.OnChange = [&](TZRKElemSet&, TZRKElemSetChanges c) { seen.push_back(c); };
   style->Changed();
   EXPECT_EQ(seen, (std::vector<TZRKElemSetChanges>{escProps}));
-  style->SetBitmap(TZRKBitmap{});
+  style->SetBitmap(TZRKStyleBitmap{});
   style->Changed();
   EXPECT_EQ(seen.back(), escProps | escBitmap);
   styles.Delete(style);

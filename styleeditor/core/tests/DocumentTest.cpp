@@ -2,11 +2,11 @@
 // and their questions, and auto reload.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "dockstyles/core/DockStyles.h"
 #include "dockstyles/core/SiteBackElem.h"
@@ -102,8 +102,8 @@ TEST_F(DocumentTest, ChangeHandlingRunsInItsOrderAndNotifiersMayLeave) {
   doc->NewFromDefault();  // a reload with a new bitmap, not an edit
   // The load tells the sets, then the document refreshes everything once more;
   // neither counts as an edit.
-  EXPECT_EQ(order, (std::vector<std::string>{"tree", "bitmap", "refresh", "n1", "tree", "refresh",
-                                             "n1"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"tree", "bitmap", "refresh", "n1", "tree", "refresh", "n1"}));
   order.clear();
   Edit();
   EXPECT_EQ(order, (std::vector<std::string>{"refresh*", "n1"}));
@@ -132,8 +132,7 @@ TEST_F(DocumentTest, QuestionsOfNewOpenAndCloseStopOnCancelAndOnAFailedSave) {
     ui.log.clear();
     const bool went = doc->New();
     EXPECT_EQ(went, c.goesOn) << c.name;
-    const bool dialogShown =
-        std::find(ui.log.begin(), ui.log.end(), "newdialog") != ui.log.end();
+    const bool dialogShown = std::find(ui.log.begin(), ui.log.end(), "newdialog") != ui.log.end();
     EXPECT_EQ(dialogShown, c.goesOn) << c.name;
     if (std::string(c.name) == "yes, save fails") {
       EXPECT_EQ(ui.errors.size(), 1u);
@@ -182,7 +181,7 @@ TEST_F(DocumentTest, OpenAndSaveRecordTheBitmapsOwnTimeSoNothingReloads) {
 TEST_F(DocumentTest, AutoReloadTakesOnlyACompletelyDecodedBitmap) {
   ui.saveName = (dir / "R.xml").string();
   ASSERT_EQ(doc->Save(false, false), TSaveResult::Saved);
-  const TZRKBitmap original = doc->Style().Bitmap();
+  const TZRKStyleBitmap original = doc->Style().Bitmap();
   const double seen = doc->LastWrite();
   // A half-written bitmap: refused, nothing recorded, the document kept.
   {
@@ -197,12 +196,13 @@ TEST_F(DocumentTest, AutoReloadTakesOnlyACompletelyDecodedBitmap) {
   EXPECT_EQ(doc->Style().Bitmap(), original);
   EXPECT_FALSE(doc->IsModified());
   // A complete one (a changed picture) is taken and recorded.
-  TZRKBitmap changed = original;
+  TZRKStyleBitmap changed = original;
   changed.Pixels[0] ^= 0x00FFFFFF;
   const auto bytes = ostro::dockstyles::WriteBmp(changed);
   {
     std::ofstream out(dir / "R.bmp", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   fs::last_write_time(dir / "R.bmp", fs::last_write_time(dir / "R.bmp") + std::chrono::seconds(4));
   EXPECT_TRUE(doc->CheckAutoReload());
