@@ -128,6 +128,13 @@ class TZRKLogMessage : public IZRKStreamed {
   const TZRKLogMessageSubtypeClass& MessageSubType() const { return FMessageSubType; }
   uint32_t BackgroundColor() const { return FBackgroundColor; }
   void SetBackgroundColor(uint32_t v) { FBackgroundColor = v; }
+  // The number a collector gave the message when it first took it (counting
+  // up from 1 in order of arrival, so the messages of one log are numbered
+  // one after another); 0 until then. Not part of the encoding: a copy or a
+  // decoded message starts without one. Views use it to find their line for
+  // a message by position instead of by hash.
+  uint32_t Arrival() const { return FArrival; }
+  void SetArrival(uint32_t v) { FArrival = v; }
 
   // Filled by the producer side and by loading from a stream only.
   void SetUserName(std::u16string v) { MutableIdentity().UserName = std::move(v); }
@@ -179,6 +186,7 @@ class TZRKLogMessage : public IZRKStreamed {
   ostro::MemoryStream FStorage;
   TZRKLogMessageSubtypeClass FMessageSubType;
   TZRKLogMessageType FMessageType = mtControlMessage;
+  uint32_t FArrival = 0;
 };
 
 // The smallest encoding: 54 fixed bytes, five empty strings, a zero data length.

@@ -46,6 +46,13 @@ TZRKLogCollector::~TZRKLogCollector() = default;
 
 void TZRKLogCollector::Offer(TZRKLogMessage& message) {
   FModified = true;
+  // A message keeps its number when offered again (a reload): lines that
+  // show it may still be filed under it. After 2^32 messages the count
+  // starts over, skipping 0; a look-up never trusts the number alone.
+  if (message.Arrival() == 0) {
+    if (++FLastArrival == 0) ++FLastArrival;
+    message.SetArrival(FLastArrival);
+  }
   if (!FIsLoading) {
     message.SetDateTimeReceived(NowForReceipt());
     return;

@@ -234,6 +234,9 @@ class TZRKLogCollector {
   // While loading: the receipt time, read again every few hundred messages.
   double FLoadStamp = 0;
   unsigned FLoadStampAge = 0;
+  // The arrival number of the last message taken (see
+  // TZRKLogMessage::Arrival).
+  uint32_t FLastArrival = 0;
   int FDispatchDepth = 0;
   // Messages cleared while an event was running; freed when it returns.
   TZRKMessageList FPendingFree;

@@ -62,6 +62,8 @@ const std::vector<std::unique_ptr<TZRKLogMessage>>& Messages() {
     for (size_t i = 0; i < kMessages; ++i) {
       auto m = std::make_unique<TZRKLogMessage>(TZRKLogMessage::BlankTag{});
       m->SetSharedIdentity(identity);
+      // Numbered in order of arrival, as the console's collector numbers them.
+      m->SetArrival(static_cast<uint32_t>(i + 1));
       m->SetProcessId(4100);
       m->SetThreadId(4101 + random() % 4);
       t += 0.00000002;
@@ -154,11 +156,17 @@ void BM_UnorderedMapInsert(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMessages));
 }
 
+// Heap bytes in use, large blocks that malloc maps on their own included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 void BM_ModelAppendAndClear(benchmark::State& state) {
   TZRKLogView view(u"All entries", true);
   double clear = 0;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = HeapInUse();
     TZRKLogTreeModel model;
     TZRKLogTreeCore& core = model.Core();
     core.SetView(&view);
@@ -168,7 +176,7 @@ void BM_ModelAppendAndClear(benchmark::State& state) {
     const double spent = ThreadCpuSeconds() - start;
     state.SetIterationTime(spent);
     Keep(g.append, spent);
-    g.bytesPerLine = static_cast<double>(mallinfo2().uordblks - before) / kMessages;
+    g.bytesPerLine = static_cast<double>(HeapInUse() - before) / kMessages;
     if (core.ItemCount() != kMessages) state.SkipWithError("lines missing");
     const double clearStart = ThreadCpuSeconds();
     core.ClearThis();
@@ -352,7 +360,7 @@ int main(int argc, char** argv) {
         kMessages, g.append * 1e3, g.mapInsert * 1e3, g.append / g.mapInsert);
     std::printf("clear that tree: %.0f ms: ratio %.2f (target <= 1)\n", g.clear * 1e3,
                 g.clear / g.mapInsert);
-    std::printf("memory of the tree: %.0f bytes per line (line, hash slot, child list)\n",
+    std::printf("memory of the tree: %.0f bytes per line (line, look-up by message, child list)\n",
                 g.bytesPerLine);
   }
   if (g.marked > 0 && g.mapInsert > 0)

@@ -9,9 +9,9 @@
 // (deleted, or the tree cleared) it becomes none.
 //
 // Look-ups by message (FindItemByData, separators, bookmarks, navigation, the
-// method entry of a value message) go through a hash of message to line,
-// never a scan. A message shown by several lines of one tree maps to the first
-// of them in tree order.
+// method entry of a value message) go through an array indexed by the
+// message's arrival number or a hash of message to line, never a scan. A message shown by several
+// lines of one tree maps to the first of them in tree order.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,7 @@
 
 #include "console/core/LogTreeItem.h"
 #include "console/core/LogTreeItemRef.h"
-#include "console/core/internal/PointerMap.h"
+#include "console/core/internal/LineLookup.h"
 
 class IZRKAnnouncer;
 class IZRKLogTreeListener;
@@ -169,7 +169,7 @@ class TZRKLogTreeCore {
   std::unique_ptr<ostro::console::Pool<TZRKLogTreeItem>> FPool;
   std::unique_ptr<TZRKLogTreeItem> FRoot;
   size_t FItemCount = 0;
-  ostro::console::PointerMap<TZRKLogMessage, TZRKLogTreeItem> FByMessage;
+  ostro::console::LineLookup<TZRKLogMessage, TZRKLogTreeItem> FByMessage;
   // Lines whose message another line (first in tree order) already shows.
   std::unordered_multimap<const TZRKLogMessage*, TZRKLogTreeItem*> FSecondLines;
   TZRKLogView* FView = nullptr;

@@ -49,6 +49,7 @@ void TZRKLogTreeCore::CheckSanity() const {
   if (FByMessage.Size() + FSecondLines.size() != count) fail("hash misses lines");
   for (const auto& [message, line] : firstLine)
     if (FByMessage.Find(message) != line) fail("hash does not name the first line");
+  if (!FByMessage.Consistent()) fail("line filed away from its arrival number");
   for (const auto& [message, line] : FSecondLines)
     if (line->FMessage != message || line->FTree != this) fail("wrong second line");
   if (FCurrentMethod &&

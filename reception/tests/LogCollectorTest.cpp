@@ -188,6 +188,31 @@ TEST(LogCollector, ReloadQueueOffersEveryMessageAgain) {
   }
 }
 
+// Every message taken gets the next arrival number before any handler sees
+// it, kept or not, live or as a packet; offering it again keeps its number.
+TEST(LogCollector, MessagesAreNumberedInOrderOfArrival) {
+  TZRKLogCollector c;
+  c.SetLogged(true);
+  std::vector<uint32_t> seen;
+  c.OnNewMessage = [&](TZRKLogCollector&, TZRKLogMessage& m) { seen.push_back(m.Arrival()); };
+  auto a = MakeMessage("a", mtDataMessage);
+  EXPECT_EQ(a->Arrival(), 0u);
+  c.ProcessMessage(a);
+  c.SetLogged(false);
+  auto b = MakeMessage("b", mtFlowMessage);
+  c.ProcessMessage(b);  // not kept
+  EXPECT_EQ(b->Arrival(), 2u);
+  c.SetLogged(true);
+  const std::vector<uint8_t> packet = Encoded(*MakeMessage("c", mtDataMessage));
+  EXPECT_TRUE(c.ProcessPacket(packet.data(), packet.size()));
+  EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3}));
+  c.ReloadQueue();
+  EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 1, 3}));
+  auto d = MakeMessage("d", mtDataMessage);
+  c.ProcessMessage(d);
+  EXPECT_EQ(seen.back(), 4u);
+}
+
 TEST(LogCollector, ReloadQueueSurvivesAHandlerThatClears) {
   TZRKLogCollector c;
   c.SetLogged(true);

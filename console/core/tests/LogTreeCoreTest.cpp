@@ -358,6 +358,84 @@ TEST_F(LogTreeCoreTest, FindReturnsTheFirstLineInTreeOrder) {
   EXPECT_EQ(Tree.FindItemByData(shared), nullptr);
 }
 
+// Lines of numbered messages are filed by arrival number, the others by hash;
+// whatever the numbers look like, every line is found until it goes, and
+// found again once its message is shown anew (a reload after Clear view).
+TEST_F(LogTreeCoreTest, FindFollowsEveryLineThroughDeletesClearsAndReloads) {
+  struct Case {
+    const char* Name;
+    bool Numbered;
+    uint32_t Skip;   // numbers left out after each message
+    bool Twice;      // every other message from a second source with the same numbers
+    bool Backwards;  // shown newest first
+  };
+  for (const Case c :
+       {Case{"in order", true, 0, false, false}, Case{"small gaps", true, 3, false, false},
+        Case{"sparse", true, 40, false, false}, Case{"without numbers", false, 0, false, false},
+        Case{"numbers taken twice", true, 0, true, false},
+        Case{"newest first", true, 0, false, true}}) {
+    SCOPED_TRACE(c.Name);
+    Tree.ClearThis();
+    MessageStore store;
+    MessageStore second;
+    store.SetNumbered(c.Numbered);
+    std::vector<TZRKLogMessage*> messages;
+    for (int i = 0; i < 300; ++i) {
+      const std::u16string title = ostro::U16(std::to_string(i));
+      messages.push_back(c.Twice && i % 2 ? second.Data(title) : store.Data(title));
+      store.SkipArrivals(c.Skip);
+    }
+    auto show = [&](const std::vector<TZRKLogMessage*>& list) {
+      if (c.Backwards) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) Tree.AddMessage(**it, 2);
+      } else {
+        for (TZRKLogMessage* m : list) Tree.AddMessage(*m, 2);
+      }
+    };
+    auto expectFound = [&](const std::vector<TZRKLogMessage*>& list, bool found) {
+      for (TZRKLogMessage* m : list) {
+        TZRKLogTreeItem* line = Tree.FindItemByData(m);
+        ASSERT_EQ(line != nullptr, found) << ostro::U8(m->Title());
+        if (line) {
+          ASSERT_EQ(line->MessagePtr(), m);
+        }
+      }
+    };
+    show(messages);
+    Tree.CheckSanity();
+    expectFound(messages, true);
+
+    // Delete every third line, the newest last.
+    std::vector<TZRKLogMessage*> kept, deleted;
+    for (size_t i = 0; i < messages.size(); ++i) (i % 3 ? kept : deleted).push_back(messages[i]);
+    for (TZRKLogMessage* m : deleted) Tree.DeleteItem(Tree.FindItemByData(m));
+    Tree.CheckSanity();
+    expectFound(kept, true);
+    expectFound(deleted, false);
+    // Lines that come later still find their place.
+    std::vector<TZRKLogMessage*> later;
+    for (int i = 0; i < 50; ++i) later.push_back(store.Data(u"later"));
+    show(later);
+    Tree.CheckSanity();
+    expectFound(later, true);
+    expectFound(kept, true);
+
+    Tree.ClearThis();
+    Tree.CheckSanity();
+    expectFound(messages, false);
+    expectFound(later, false);
+
+    // The same messages shown again keep their numbers.
+    show(messages);
+    show(later);
+    Tree.CheckSanity();
+    expectFound(messages, true);
+    expectFound(later, true);
+    EXPECT_EQ(Tree.ItemCount(), messages.size() + later.size());
+    Tree.ClearThis();  // before the messages go
+  }
+}
+
 TEST_F(LogTreeCoreTest, TreeOrderWalksEveryLineBothWays) {
   Feed(Tree, Store, {u"a", u">A", u">B", u"b", u"<B", u"c", u"<A", u"d"});
   Tree.SetItemHidden(Tree.TopLevel(1)->Child(1), true);
@@ -423,6 +501,9 @@ TEST_F(LogTreeCoreTest, RandomOperationsKeepTheTreeSane) {
     std::mt19937 random(seed);
     Tree.ClearThis();
     View.SetFlatView(seed % 4 == 0);
+    // Some runs without arrival numbers (every line looked up by hash), the
+    // others numbered with gaps now and then.
+    Store.SetNumbered(seed % 3 != 0);
     std::vector<TZRKLogTreeItemRef> refs;
     auto anyLine = [&]() -> TZRKLogTreeItem* {
       if (!Tree.ItemCount()) return nullptr;
@@ -433,6 +514,7 @@ TEST_F(LogTreeCoreTest, RandomOperationsKeepTheTreeSane) {
     };
     for (int step = 0; step < 300; ++step) {
       const unsigned what = random() % 100;
+      if (what % 10 == 9) Store.SkipArrivals(what % 19);
       const std::u16string title = ostro::U16(std::to_string(random() % 1000));
       if (what < 40) {
         Tree.AddMessage(*Store.Data(title), 2);

@@ -16,11 +16,18 @@
 
 namespace logtree_test {
 
-// Owns the messages of a test, as the collector does in the console.
+// Owns the messages of a test, as the collector does in the console, and
+// numbers them in order of making as the collector does (unless told not to).
 class MessageStore {
  public:
+  // Whether new messages get an arrival number.
+  void SetNumbered(bool numbered) { FNumbered = numbered; }
+  // Leaves out the next count numbers (messages the tree never sees).
+  void SkipArrivals(uint32_t count) { FLastArrival += count; }
+
   TZRKLogMessage* Data(std::u16string title, const ostro::Guid& subtype = SubtypeString) {
     auto m = std::make_unique<TZRKLogMessage>();
+    if (FNumbered) m->SetArrival(++FLastArrival);
     m->SetMessageType(mtDataMessage);
     m->SetTitle(std::move(title));
     m->MessageSubType().SetAsGUID(subtype);
@@ -41,6 +48,8 @@ class MessageStore {
 
  private:
   std::vector<std::unique_ptr<TZRKLogMessage>> FMessages;
+  bool FNumbered = true;
+  uint32_t FLastArrival = 0;
 };
 
 // Feeds a script: ">A" enters method A, "<A" leaves it, anything else is a

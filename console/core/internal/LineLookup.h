@@ -1,0 +1,149 @@
+// The log tree's look-up of a line by its message. Messages taken by a
+// collector carry their arrival number (TZRKLogMessage::Arrival), and a tree
+// that shows a log, or most of it, gets its lines one message after another:
+// such lines go to an array indexed by the arrival number minus the first
+// number filed (one pointer per line instead of a hash slot pair at most half
+// full). Everything else (messages without a number, out-of-order or sparse
+// ones, a number already taken by another message) goes to a hash.
+//
+// A message is filed in at most one of the two. A number never decides alone:
+// the array's entry must show the very message asked for, so numbers that
+// repeat (another collector, a count that started over) are harmless.
+//
+// Line must offer MessagePtr(); Message must offer Arrival().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "console/core/internal/PointerMap.h"
+
+namespace ostro::console {
+
+template <typename Message, typename Line>
+class LineLookup {
+ public:
+  LineLookup() = default;
+  LineLookup(const LineLookup&) = delete;
+  LineLookup& operator=(const LineLookup&) = delete;
+
+  size_t Size() const { return FDirectCount + FHashed.Size(); }
+  // How many lines are filed by number (for tests and checks).
+  size_t DirectCount() const { return FDirectCount; }
+
+  // The line filed for message, or null.
+  Line* Find(const Message* message) const {
+    if (Line* const* slot = DirectSlot(message); slot && *slot && (*slot)->MessagePtr() == message)
+      return *slot;
+    return FHashed.Empty() ? nullptr : FHashed.Find(message);
+  }
+
+  // Files line for message, replacing the line filed for it before.
+  void Set(const Message* message, Line* line) {
+    if (Line** slot = DirectSlot(message); slot && *slot && (*slot)->MessagePtr() == message) {
+      *slot = line;
+      return;
+    }
+    if (!FHashed.Empty() && FHashed.Find(message)) {
+      FHashed.Set(message, line);
+      return;
+    }
+    if (!PlaceDirect(message, line)) FHashed.Set(message, line);
+  }
+
+  // Forgets message; false when nothing was filed for it.
+  bool Erase(const Message* message) {
+    if (Line** slot = DirectSlot(message); slot && *slot && (*slot)->MessagePtr() == message) {
+      *slot = nullptr;
+      if (--FDirectCount == 0) {
+        FDirect.clear();
+        FBase = 0;
+      } else {
+        while (!FDirect.back()) FDirect.pop_back();
+      }
+      return true;
+    }
+    return FHashed.Erase(message);
+  }
+
+  // Makes room for count lines that are expected to arrive in order.
+  void Reserve(size_t count) {
+    if (count > FDirect.capacity()) FDirect.reserve(count);
+  }
+
+  // Forgets everything and frees the storage.
+  void Clear() {
+    FDirect = {};
+    FBase = 0;
+    FDirectCount = 0;
+    FHashed.Clear();
+  }
+
+  // Whether every line filed by number sits at its number and the count is
+  // right (for sanity checks).
+  bool Consistent() const {
+    size_t count = 0;
+    for (size_t i = 0; i < FDirect.size(); ++i) {
+      const Line* line = FDirect[i];
+      if (!line) continue;
+      ++count;
+      if (!line->MessagePtr() || line->MessagePtr()->Arrival() - FBase != i) return false;
+      if (!FHashed.Empty() && FHashed.Find(line->MessagePtr())) return false;
+    }
+    return count == FDirectCount && (FDirect.empty() || FDirect.back());
+  }
+
+ private:
+  // A new line may leave at most this many empty entries before it, and
+  // only while at most a quarter of the array is empty.
+  static constexpr uint32_t kMaxGap = 16;
+
+  Line* const* DirectSlot(const Message* message) const {
+    const uint32_t arrival = message ? message->Arrival() : 0;
+    if (!arrival || FDirect.empty()) return nullptr;
+    const uint32_t offset = arrival - FBase;
+    return offset < FDirect.size() ? &FDirect[offset] : nullptr;
+  }
+  Line** DirectSlot(const Message* message) {
+    return const_cast<Line**>(std::as_const(*this).DirectSlot(message));
+  }
+
+  bool PlaceDirect(const Message* message, Line* line) {
+    const uint32_t arrival = message ? message->Arrival() : 0;
+    if (!arrival) return false;
+    if (FDirect.empty()) {
+      FBase = arrival;
+      FDirect.push_back(line);
+      FDirectCount = 1;
+      return true;
+    }
+    const uint32_t offset = arrival - FBase;
+    const size_t size = FDirect.size();
+    if (offset < size) {
+      if (FDirect[offset]) return false;  // another message with this number
+      FDirect[offset] = line;
+      ++FDirectCount;
+      return true;
+    }
+    const size_t gap = offset - size;
+    if (gap > 0) {
+      const size_t empty = size - FDirectCount + gap;
+      if (gap > kMaxGap || empty * 4 > size + gap + 1) return false;
+    }
+    FDirect.resize(size + gap, nullptr);
+    FDirect.push_back(line);
+    ++FDirectCount;
+    return true;
+  }
+
+  // FDirect[i] is the line of the message numbered FBase + i, or null; the
+  // last entry is never null.
+  std::vector<Line*> FDirect;
+  uint32_t FBase = 0;
+  size_t FDirectCount = 0;
+  PointerMap<Message, Line> FHashed;
+};
+
+}  // namespace ostro::console
