@@ -21,6 +21,7 @@
 #include "dockstyles/StyleDockPainter.h"
 #include "dockstyles/core/DockStyles.h"
 #include "dockstyles/tests/QtApp.h"
+#include "dockstyles/tests/StyledSiteFixture.h"
 
 namespace {
 
@@ -31,21 +32,10 @@ const char* HitName(TZRKFormHit hit) {
   return names[static_cast<int>(hit)];
 }
 
-class FloatingFormTest : public ::testing::Test {
+class FloatingFormTest : public StyledSiteTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
-    InstallQtStyleServices();
-    Window = std::make_unique<QWidget>();
-    Window->setObjectName("Form");
-    Window->resize(700, 500);
-    auto* layout = new QVBoxLayout(Window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    Manager = new TZRKDockManager(Window.get());
-    Manager->OnGetSiteDpi = [this](TZRKDockManager*, TZRKDockSite*, int& dpi) { dpi = Dpi; };
-    Site = new TZRKDockSite(Window.get(), Manager);
-    Site->setObjectName("Site");
-    layout->addWidget(Site);
+    MakeSite(700, 500);
     Painter = std::make_unique<TZRKStyleDockPainter>(&DockStyles().GetByName(u"VS2012"));
     Manager->SetPainter(Painter.get());
     for (const char* name : {"Output", "Locals", "Calls"}) {
@@ -79,10 +69,6 @@ class FloatingFormTest : public ::testing::Test {
     return form;
   }
 
-  int Dpi = 96;
-  std::unique_ptr<QWidget> Window;
-  TZRKDockManager* Manager = nullptr;
-  TZRKDockSite* Site = nullptr;
   std::unique_ptr<TZRKStyleDockPainter> Painter;
   std::vector<TZRKDockPanel*> Panels;
 };

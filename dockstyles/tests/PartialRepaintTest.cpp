@@ -19,6 +19,7 @@
 #include "dockstyles/StyleDockPainter.h"
 #include "dockstyles/core/DockStyles.h"
 #include "dockstyles/tests/QtApp.h"
+#include "dockstyles/tests/StyledSiteFixture.h"
 
 namespace {
 
@@ -38,21 +39,10 @@ class TPaintLog : public QObject {
   }
 };
 
-class PartialRepaintTest : public ::testing::Test {
+class PartialRepaintTest : public StyledSiteTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
-    InstallQtStyleServices();
-    Window = std::make_unique<QWidget>();
-    Window->setObjectName("Form");
-    Window->resize(900, 600);
-    auto* layout = new QVBoxLayout(Window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    Manager = new TZRKDockManager(Window.get());
-    Manager->OnGetSiteDpi = [this](TZRKDockManager*, TZRKDockSite*, int& dpi) { dpi = Dpi; };
-    Site = new TZRKDockSite(Window.get(), Manager);
-    Site->setObjectName("Site");
-    layout->addWidget(Site);
+    MakeSite(900, 600);
     int n = 0;
     auto add = [&](const QString& caption, bool document) {
       auto* p = new TZRKDockPanel(Site, QStringLiteral("p%1").arg(n++));
@@ -98,11 +88,6 @@ class PartialRepaintTest : public ::testing::Test {
                  QWidget::DrawWindowBackground);
     return img;
   }
-
-  int Dpi = 96;
-  std::unique_ptr<QWidget> Window;
-  TZRKDockManager* Manager = nullptr;
-  TZRKDockSite* Site = nullptr;
 };
 
 }  // namespace
