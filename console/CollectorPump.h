@@ -20,7 +20,10 @@ class TZRKCollectorPump : public QObject {
   TZRKCollectorPump(TZRKWMCopyDataCollector& collector, QObject* parent = nullptr);
   ~TZRKCollectorPump() override;
 
-  // Longest time one pass spends handing packets over (default 12 ms).
+  // Longest time one pass spends handing packets over (default 40 ms). Under
+  // a flood every pass ends with the window repainting its new rows, which
+  // costs about as much as a short pass itself, so a pass much shorter than
+  // this halves intake; much longer and input waits visibly.
   void SetBudget(std::chrono::milliseconds budget) { FBudget = budget; }
   // Packets handed over so far.
   uint64_t Packets() const { return FPackets; }
@@ -30,6 +33,6 @@ class TZRKCollectorPump : public QObject {
  private:
   TZRKWMCopyDataCollector& FCollector;
   QSocketNotifier* FNotifier;
-  std::chrono::milliseconds FBudget{12};
+  std::chrono::milliseconds FBudget{40};
   uint64_t FPackets = 0;
 };

@@ -160,8 +160,12 @@ class TZRKConsoleCommands : public QObject {
   // order, asks the rule for a view; each new view is added under the rule's
   // category and shown as a page, and gets that message and every later one
   // it accepts. Keys the rule already knows make no view, so running it
-  // again adds nothing. Returns the number of views made.
+  // again adds nothing. Returns the number of views made. A run that takes
+  // longer than the progress delay shows its progress with Cancel; a
+  // cancelled run closes the views it made, leaving the window as it was.
   int ApplyTriggerToLog(TZRKLogBaseTrigger& rule);
+  // How long a run over the log goes before it shows its progress.
+  void SetProgressDelay(int milliseconds) { FProgressDelayMs = milliseconds; }
   // The built-in rule of a kind ("Application name", "ProcessId", ...).
   TZRKLogBaseTrigger* BuiltInRule(std::u16string_view kind) const;
   QMenu* AutoViewMenu() const { return FAutoViewMenu; }
@@ -206,6 +210,7 @@ class TZRKConsoleCommands : public QObject {
   QAction* FNavigationTextAction = nullptr;
   QMenu* FNavigatorMenu = nullptr;
   QMenu* FColorMenu = nullptr;
+  int FProgressDelayMs = 200;
   QMenu* FAutoViewMenu = nullptr;
   QMenu* FToggleBookmarkMenu = nullptr;
   QMenu* FGotoBookmarkMenu = nullptr;

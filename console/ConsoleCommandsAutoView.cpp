@@ -114,23 +114,34 @@ int TZRKConsoleCommands::ApplyTriggerToLog(TZRKLogBaseTrigger& rule) {
         }
       }
     }
-    // A long run shows its progress and lets the window paint; the window
-    // takes no input meanwhile, so the log and the pages stay as they are.
+    // A long run shows its progress and lets the window paint. The dialog
+    // is modal to the whole program, so only its Cancel takes input and the
+    // log and the pages stay as they are meanwhile.
     if ((i & 1023) != 1023) continue;
     const qint64 now = clock.elapsed();
-    if (now < 200 || now - lastPaint < 50) continue;
+    if (now < FProgressDelayMs || (progress && now - lastPaint < 50)) continue;
     lastPaint = now;
     if (!progress) {
-      progress = std::make_unique<QProgressDialog>(QStringLiteral("Creating views"), QString(), 0,
-                                                   1000, &w);
+      progress = std::make_unique<QProgressDialog>(QStringLiteral("Creating views"),
+                                                   QStringLiteral("Cancel"), 0, 1000, &w);
       progress->setWindowTitle(QStringLiteral("Auto view"));
-      progress->setWindowModality(Qt::WindowModal);
+      progress->setWindowModality(Qt::ApplicationModal);
       progress->setMinimumDuration(0);
       progress->setAutoClose(false);
       progress->setAutoReset(false);
     }
     progress->setValue(static_cast<int>(i * 1000 / std::max<size_t>(total, 1)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    if (progress->wasCanceled()) {
+      // The views made so far would miss the messages not yet run over:
+      // they go, and the rule forgets them, so the next run makes them again.
+      progress.reset();
+      std::vector<TZRKLogView*> views;
+      for (TLogTree* frame : made) views.push_back(frame->View());
+      made.clear();
+      for (auto it = views.rbegin(); it != views.rend(); ++it) w.CloseView(*it);
+      return 0;
+    }
   }
   return static_cast<int>(made.size());
 }

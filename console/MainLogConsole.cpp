@@ -89,7 +89,7 @@ TZRKMainLogConsole::TZRKMainLogConsole(TMiscDataModule& dataModule, Settings set
   setWindowIcon(TMiscDataModule::AppIcon());
   FErrors = new TZRKErrorReporter(this);
   FErrors->SetShowBoxes(FSettings.ErrorBoxes);
-  FActions = new TZRKConsoleActions(this);
+  FActions = std::make_unique<TZRKConsoleActions>(this);
   CreatePanels();
   CreateMenus();
   FormCreate();

@@ -323,7 +323,7 @@ class TZRKMainLogConsole : public QMainWindow {
   qint64 FLastProgressPaint = 0;
   QElapsedTimer FProgressClock;
 
-  TZRKConsoleActions* FActions = nullptr;
+  std::unique_ptr<TZRKConsoleActions> FActions;
   TZRKConsoleCommands* FCommands = nullptr;
   TZRKDockManager* FDockManager = nullptr;
   TZRKDockSite* FSite = nullptr;

@@ -196,57 +196,74 @@ int WaitChild(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The recorder and the console take turns over several rounds, so that a
+// change in the machine's load falls on both; the ratio is of the summed
+// times. Each console round is a new window.
 void BM_LiveIntake(benchmark::State& state) {
   TheSandbox();
   EnsureApplication();
   const long count = SizeFromEnv("OSTRO_BENCH_LIVE", 100000);
+  const long rounds = std::max(1L, SizeFromEnv("OSTRO_BENCH_LIVE_ROUNDS", 3));
   const std::string producer = kBin + "/bench/console/console-producer";
   for (auto _ : state) {
-    // Baseline: ostrolog-record on the same channel.
-    pid_t record = Spawn({kBin + "/tools/ostrolog-record", "--count", std::to_string(count)});
-    if (!WaitForWindow(20)) {
-      state.SkipWithError("ostrolog-record did not start");
-      return;
+    double recordTotal = 0, consoleTotal = 0, longestStall = 0;
+    long lost = 0, rootLines = 0;
+    for (long round = 0; round < rounds; ++round) {
+      // Baseline: ostrolog-record on the same channel.
+      pid_t record = Spawn({kBin + "/tools/ostrolog-record", "--count", std::to_string(count)});
+      if (!WaitForWindow(20)) {
+        state.SkipWithError("ostrolog-record did not start");
+        return;
+      }
+      double start = Now();
+      pid_t flood = Spawn({producer, "flood", std::to_string(count)});
+      WaitChild(record);
+      const double recordSeconds = Now() - start;
+      ::kill(flood, SIGKILL);
+      WaitChild(flood);
+
+      // The console.
+      TMiscDataModule dataModule((TheSandbox().Root / "config" / "Ostrolog").string());
+      TZRKMainLogConsole window(dataModule);
+      window.Errors().SetShowBoxes(false);
+      SetUpViews(window);
+      window.resize(1200, 800);
+      window.show();
+      QCoreApplication::processEvents();
+      StallMeter stalls;
+      start = Now();
+      flood = Spawn({producer, "flood", std::to_string(count)});
+      const double deadline = start + 600;
+      while (window.Log().MessageList().size() < size_t(count) && Now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+      const double consoleSeconds = Now() - start;
+      const long received = long(window.Log().MessageList().size());
+      WaitChild(flood);
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+      recordTotal += recordSeconds;
+      consoleTotal += consoleSeconds;
+      longestStall = std::max(longestStall, stalls.LongestMs());
+      lost += count - received;
+      rootLines = long(window.LogTrees().Get(0)->Core().ItemCount());
+      std::printf("round %ld: ostrolog-record %.0f msg/s, console %.0f msg/s, ratio %.2f\n",
+                  round + 1, count / recordSeconds, received / consoleSeconds,
+                  (received / consoleSeconds) / (count / recordSeconds));
     }
-    double start = Now();
-    pid_t flood = Spawn({producer, "flood", std::to_string(count)});
-    WaitChild(record);
-    const double recordSeconds = Now() - start;
-    ::kill(flood, SIGKILL);
-    WaitChild(flood);
+    state.SetIterationTime(consoleTotal);
 
-    // The console.
-    TMiscDataModule dataModule((TheSandbox().Root / "config" / "Ostrolog").string());
-    TZRKMainLogConsole window(dataModule);
-    window.Errors().SetShowBoxes(false);
-    SetUpViews(window);
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
-    StallMeter stalls;
-    start = Now();
-    flood = Spawn({producer, "flood", std::to_string(count)});
-    const double deadline = start + 600;
-    while (window.Log().MessageList().size() < size_t(count) && Now() < deadline)
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double consoleSeconds = Now() - start;
-    const long received = long(window.Log().MessageList().size());
-    WaitChild(flood);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    state.SetIterationTime(consoleSeconds);
-
-    const double recordRate = count / recordSeconds, consoleRate = received / consoleSeconds;
+    const double recordRate = count * rounds / recordTotal;
+    const double consoleRate = (count * rounds - lost) / consoleTotal;
     state.counters["record_msgs_per_s"] = recordRate;
     state.counters["console_msgs_per_s"] = consoleRate;
     state.counters["ratio"] = consoleRate / recordRate;
-    state.counters["longest_stall_ms"] = stalls.LongestMs();
-    state.counters["lost"] = double(count - received);
-    state.counters["root_lines"] = double(window.LogTrees().Get(0)->Core().ItemCount());
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["lost"] = double(lost);
+    state.counters["root_lines"] = double(rootLines);
     std::printf(
-        "live intake of %ld messages: ostrolog-record %.0f msg/s, console %.0f msg/s, ratio %.2f "
-        "(target >= 0.8); longest stall %.1f ms (target < 100); lost %ld\n",
-        count, recordRate, consoleRate, consoleRate / recordRate, stalls.LongestMs(),
-        count - received);
+        "live intake of %ld x %ld messages: ostrolog-record %.0f msg/s, console %.0f msg/s, "
+        "ratio %.2f (target >= 0.8); longest stall %.1f ms (target < 100); lost %ld\n",
+        rounds, count, recordRate, consoleRate, consoleRate / recordRate, longestStall, lost);
   }
 }
 

@@ -132,7 +132,11 @@ void TZRKWatchGraphForm::Fill(const QString& name, const QColor& color) {
 }
 
 void TZRKWatchGraphForm::Rescale() {
-  for (QAbstractAxis* axis : FChart->axes()) FChart->removeAxis(axis);
+  // A chart gives up its ownership of an axis it removes.
+  for (QAbstractAxis* axis : FChart->axes()) {
+    FChart->removeAxis(axis);
+    delete axis;
+  }
   if (FChart->series().isEmpty()) return;
   double maxX = 1, minY = 0, maxY = 1;
   bool first = true;

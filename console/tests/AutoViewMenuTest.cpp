@@ -2,8 +2,13 @@
 // that is already stored makes one view per key, each holding the messages
 // of its key, and running it again makes nothing new.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "console/ConsoleCommands.h"
 #include "console/tests/MainWindowFixture.h"
@@ -132,4 +137,46 @@ TEST_F(AutoViewMenuTest, AnEmptyLogMakesNothing) {
   for (QAction* action : Window->Commands().AutoViewMenu()->actions()) action->trigger();
   EXPECT_EQ(Window->Pages()->count(), pages);
   EXPECT_TRUE(Errors().isEmpty());
+}
+
+TEST_F(AutoViewMenuTest, CancelClosesTheViewsOfTheRunAndTheNextRunMakesThemWhole) {
+  Open();
+  // Enough messages for the run to look at its progress a few times.
+  for (int i = 0; i < 4096; ++i)
+    Offer(mtDataMessage, SubtypeString, u"m=1", 0x100 + static_cast<uint32_t>(i % 4), 1, u"alpha");
+  const size_t viewsBefore = Window->ViewsTree().ItemCount();
+  const int pagesBefore = Window->Pages()->count();
+
+  // The progress shows at once; its Cancel button is clicked as soon as it does.
+  Window->Commands().SetProgressDelay(0);
+  bool clicked = false;
+  QTimer clicker;
+  clicker.setInterval(0);
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (!dialog || clicked) return;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Cancel")) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        clicked = true;
+      }
+  });
+  clicker.start();
+  EXPECT_EQ(Window->Commands().ApplyTriggerToLog(*Window->Commands().BuiltInRule(u"ProcessId")), 0);
+  clicker.stop();
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(Window->ViewsTree().ItemCount(), viewsBefore);
+  EXPECT_EQ(Window->Pages()->count(), pagesBefore);
+
+  // The rule forgot the views it had made: a whole run makes all four, each
+  // with every message of its process.
+  Window->Commands().SetProgressDelay(1000000);
+  Entry(QStringLiteral("Process ID"))->trigger();
+  ASSERT_EQ(Window->LogTrees().Count(), 5);
+  for (int i = 1; i < 5; ++i) {
+    Window->LogTrees().Get(i)->Flush();
+    EXPECT_EQ(Window->LogTrees().Get(i)->Core().ItemCount(), 1024u);
+  }
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
 }
