@@ -25,20 +25,19 @@ void TZRKCollectorPump::Pump() {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + FBudget;
   FNotifier->setEnabled(false);
-  for (int idle = 0; idle < 2;) {
+  for (int idle = 0;;) {
     const size_t handled = FCollector.ProcessPending();
     FPackets += handled;
     const auto now = Clock::now();
     if (now >= end) break;
-    if (handled) {
-      idle = 0;
-      continue;
-    }
-    ++idle;
+    // A call that handled packets took all that was ready, so the next
+    // packet is waited for at once (a second call would only find nothing);
+    // two calls in a row that handle none (new senders only) end the pass.
+    idle = handled ? 0 : idle + 1;
+    if (idle == 2) break;
     pollfd fd{FCollector.Fd(), POLLIN, 0};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
     if (::poll(&fd, 1, static_cast<int>(std::min<long long>(1, left))) <= 0) break;
-    idle = 0;
   }
   FNotifier->setEnabled(true);
 }

@@ -14,6 +14,7 @@
 // 1000000) messages.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -190,11 +191,16 @@ bool WaitForWindow(double seconds) {
   return false;
 }
 
-int WaitChild(pid_t pid) {
+int WaitChild(pid_t pid, double* cpuSeconds = nullptr) {
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  if (cpuSeconds)
+    *cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                  usage.ru_stime.tv_usec / 1e6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
 
 // The recorder and the console take turns over several rounds, so that a
 // change in the machine's load falls on both; the ratio is of the summed
@@ -207,6 +213,7 @@ void BM_LiveIntake(benchmark::State& state) {
   const std::string producer = kBin + "/bench/console/console-producer";
   for (auto _ : state) {
     double recordTotal = 0, consoleTotal = 0, longestStall = 0;
+    double recordCpu = 0, consoleCpu = 0;
     long lost = 0, rootLines = 0;
     for (long round = 0; round < rounds; ++round) {
       // Baseline: ostrolog-record on the same channel.
@@ -217,8 +224,10 @@ void BM_LiveIntake(benchmark::State& state) {
       }
       double start = Now();
       pid_t flood = Spawn({producer, "flood", std::to_string(count)});
-      WaitChild(record);
+      double cpu = 0;
+      WaitChild(record, &cpu);
       const double recordSeconds = Now() - start;
+      recordCpu += cpu;
       ::kill(flood, SIGKILL);
       WaitChild(flood);
 
@@ -232,11 +241,13 @@ void BM_LiveIntake(benchmark::State& state) {
       QCoreApplication::processEvents();
       StallMeter stalls;
       start = Now();
+      const double cpuStart = ThreadCpuSeconds();
       flood = Spawn({producer, "flood", std::to_string(count)});
       const double deadline = start + 600;
       while (window.Log().MessageList().size() < size_t(count) && Now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
       const double consoleSeconds = Now() - start;
+      consoleCpu += ThreadCpuSeconds() - cpuStart;
       const long received = long(window.Log().MessageList().size());
       WaitChild(flood);
       for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -260,10 +271,15 @@ void BM_LiveIntake(benchmark::State& state) {
     state.counters["longest_stall_ms"] = longestStall;
     state.counters["lost"] = double(lost);
     state.counters["root_lines"] = double(rootLines);
+    // CPU per message: the recorder process, and the console's own thread.
+    state.counters["record_cpu_us"] = recordCpu * 1e6 / double(count * rounds);
+    state.counters["console_cpu_us"] = consoleCpu * 1e6 / double(count * rounds);
     std::printf(
         "live intake of %ld x %ld messages: ostrolog-record %.0f msg/s, console %.0f msg/s, "
-        "ratio %.2f (target >= 0.8); longest stall %.1f ms (target < 100); lost %ld\n",
-        rounds, count, recordRate, consoleRate, consoleRate / recordRate, longestStall, lost);
+        "ratio %.2f (target >= 0.8); longest stall %.1f ms (target < 100); lost %ld; CPU per "
+        "message: ostrolog-record %.1f us, the console's thread %.1f us\n",
+        rounds, count, recordRate, consoleRate, consoleRate / recordRate, longestStall, lost,
+        recordCpu * 1e6 / double(count * rounds), consoleCpu * 1e6 / double(count * rounds));
   }
 }
 
