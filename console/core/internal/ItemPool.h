@@ -2,6 +2,9 @@
 // tree of millions of lines costs a few hundred allocations instead of one per
 // line, and freeing a whole tree frees the blocks. Lines freed one by one are
 // reused by later lines.
+//
+// A pool made with an owner files its blocks under that owner in
+// BlockOwners, so an object's address names the owner.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "console/core/internal/BlockOwners.h"
+
 namespace ostro::console {
 
 template <typename T>
 class Pool {
  public:
-  Pool() = default;
+  explicit Pool(const void* owner = nullptr) : FOwner(owner) {}
+  ~Pool() { Clear(); }
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
@@ -29,6 +35,14 @@ class Pool {
       if (FUsed == kBlock) {
         // Left uninitialised: the constructor fills what it needs.
         FBlocks.push_back(std::unique_ptr<Slot[]>(new Slot[kBlock]));
+        if (FOwner) {
+          try {
+            BlockOwners::Add(FBlocks.back().get(), sizeof(Slot) * kBlock, FOwner);
+          } catch (...) {
+            FBlocks.pop_back();
+            throw;
+          }
+        }
         FUsed = 0;
       }
       memory = &FBlocks.back()[FUsed++];
@@ -50,6 +64,8 @@ class Pool {
   // Frees every block. Objects still in them must have been destroyed (or
   // have nothing to release).
   void Clear() {
+    if (FOwner)
+      for (const auto& block : FBlocks) BlockOwners::Remove(block.get());
     FBlocks.clear();
     FFree = nullptr;
     FUsed = kBlock;
@@ -73,6 +89,7 @@ class Pool {
     FFree = slot;
   }
 
+  const void* FOwner;
   std::vector<std::unique_ptr<Slot[]>> FBlocks;
   FreeSlot* FFree = nullptr;
   size_t FUsed = kBlock;
