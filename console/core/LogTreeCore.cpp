@@ -46,7 +46,8 @@ class TZRKLogTreeCore::Marking final : public IZRKLogTreeLine {
 
 TZRKLogTreeCore::TZRKLogTreeCore()
     : FPool(std::make_unique<ostro::console::Pool<TZRKLogTreeItem>>(this)),
-      FRoot(std::make_unique<TZRKLogTreeItem>(nullptr, -1)) {
+      FRoot(std::make_unique<TZRKLogTreeItem>(nullptr, -1)),
+      FByMessage(*FPool) {
   ostro::console::BlockOwners::Add(FRoot.get(), sizeof(TZRKLogTreeItem), this);
   FRoot->SetFlag(TZRKLogTreeItem::kLinked | TZRKLogTreeItem::kExpanded, true);
   ResetTables();

@@ -215,7 +215,8 @@ class TZRKLogTreeCore {
   // FPalette[n - 1]), and the colours of lines that found no slot.
   std::vector<uint32_t> FPalette;
   std::unordered_map<const TZRKLogTreeItem*, uint32_t> FOwnColors;
-  ostro::console::LineLookup<TZRKLogMessage, TZRKLogTreeItem> FByMessage;
+  ostro::console::LineLookup<TZRKLogMessage, TZRKLogTreeItem, ostro::console::Pool<TZRKLogTreeItem>>
+      FByMessage;
   // Lines whose message another line (first in tree order) already shows.
   std::unordered_multimap<const TZRKLogMessage*, TZRKLogTreeItem*> FSecondLines;
   TZRKLogView* FView = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/core/LogTreeCore.h"
+#include "console/core/internal/ItemPool.h"
 #include "logmsg/LogMessage.h"
 #include "views/LogView.h"
 

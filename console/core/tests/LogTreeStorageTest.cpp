@@ -16,7 +16,8 @@ using logtree_test::MessageStore;
 using logtree_test::TitleMarker;
 
 // Lines of several trees, made in turns so that their storage blocks
-// alternate, each name their own tree; a tree refuses lines of another.
+// alternate, each name their own tree and are found by their message; a tree
+// refuses lines of another.
 TEST(LogTreeStorageTest, LinesFindTheirTreeAmongManyTrees) {
   MessageStore store;
   TZRKLogView view{u"All entries", true};
@@ -35,6 +36,7 @@ TEST(LogTreeStorageTest, LinesFindTheirTreeAmongManyTrees) {
     size_t seen = 0;
     for (TZRKLogTreeItem* line = tree->First(); line; line = tree->Next(line)) {
       ASSERT_EQ(line->Tree(), tree.get()) << "line " << seen;
+      ASSERT_EQ(tree->FindItemByData(line->MessagePtr()), line) << "line " << seen;
       ++seen;
     }
     EXPECT_EQ(seen, size_t(kLines));
@@ -67,10 +69,12 @@ TEST(LogTreeStorageTest, LinesFindTheirTreeAmongManyTrees) {
     first.AddMessage(*store.Data(u"again"), 1);
     fresh.AddMessage(*store.Data(u"new"), 1);
   }
-  for (TZRKLogTreeItem* line = first.First(); line; line = first.Next(line))
-    ASSERT_EQ(line->Tree(), &first);
-  for (TZRKLogTreeItem* line = fresh.First(); line; line = fresh.Next(line))
-    ASSERT_EQ(line->Tree(), &fresh);
+  for (TZRKLogTreeCore* tree : {&first, &fresh}) {
+    for (TZRKLogTreeItem* line = tree->First(); line; line = tree->Next(line)) {
+      ASSERT_EQ(line->Tree(), tree);
+      ASSERT_EQ(tree->FindItemByData(line->MessagePtr()), line);
+    }
+  }
   first.CheckSanity();
   fresh.CheckSanity();
   for (auto& tree : trees) tree->SetView(nullptr);
