@@ -167,6 +167,7 @@ void TZRKMainLogConsole::CreatePanels() {
                    : QString();
       },
       this);
+  FCallStackModel->SetToolTips(false);
   cbelCallStack->setModel(FCallStackModel);
   FLocalWatchesModel = new TZRKRowsModel(
       [this] { return static_cast<int>(FLocalRows.size()); },
