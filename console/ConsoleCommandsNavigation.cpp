@@ -217,8 +217,8 @@ void TZRKConsoleCommands::GotoBeginOfMethod() {
   if (item->MessagePtr()->MessageName() != u"LeaveMethod") {
     target = item->Parent();
   } else if (item->Index() > 0) {
-    TZRKLogTreeItem* parent = item->Parent();
-    target = parent ? parent->Child(item->Index() - 1) : frame->Core().TopLevel(item->Index() - 1);
+    target = frame->Core().Child(item->Parent() ? item->Parent() : frame->Core().Root(),
+                                 item->Index() - 1);
   }
   if (target) Select(frame, target, false);
 }
@@ -228,10 +228,9 @@ void TZRKConsoleCommands::GotoEndOfMethod() {
   TZRKLogTreeItem* item = frame ? frame->FocusedItem() : nullptr;
   if (!item || !item->MessagePtr()) return;
   auto nextSibling = [&](TZRKLogTreeItem* line) -> TZRKLogTreeItem* {
-    TZRKLogTreeItem* parent = line->Parent();
-    const int count = parent ? parent->ChildCount() : frame->Core().TopLevelCount();
-    if (line->Index() + 1 >= count) return nullptr;
-    return parent ? parent->Child(line->Index() + 1) : frame->Core().TopLevel(line->Index() + 1);
+    const TZRKLogTreeItem* parent = line->Parent() ? line->Parent() : frame->Core().Root();
+    if (line->Index() + 1 >= frame->Core().ChildCount(parent)) return nullptr;
+    return frame->Core().Child(parent, line->Index() + 1);
   };
   TZRKLogTreeItem* target = nullptr;
   if (item->MessagePtr()->MessageName() != u"EnterMethod") {

@@ -96,7 +96,7 @@ void TZRKLogTreeModel::Flush() {
   if (FPendingParent) {
     TZRKLogTreeItem* parent = FPendingParent;
     const int first = FPendingFirst;
-    const int last = parent->ShownChildCount() - 1;
+    const int last = FCore->ShownChildCount(parent) - 1;
     ++FStamp;
     if (last >= first) {
       beginInsertRows(RowIndex(parent), first, last);
@@ -150,7 +150,7 @@ QString TZRKLogTreeModel::CellText(const TZRKLogTreeItem* item, int column) cons
 
 QColor TZRKLogTreeModel::Background(const TZRKLogTreeItem* item) const {
   const QPalette palette = QGuiApplication::palette();
-  if (item->HasOwnBackground()) return KwColorFromValue(item->OwnBackground(), palette);
+  if (item->HasOwnBackground()) return KwColorFromValue(FCore->OwnBackground(item), palette);
   const uint32_t color = item->Message().BackgroundColor();
   if (color != 0 && color != kKwNoColor) return KwColorFromValue(color, palette);
   return {};
@@ -173,7 +173,7 @@ QModelIndex TZRKLogTreeModel::index(int row, int column, const QModelIndex& pare
   if (parent.isValid() && parent.column() != 0) return {};
   const TZRKLogTreeItem* owner = parent.isValid() ? ItemFromIndex(parent) : FCore->Root();
   if (!owner || row >= rowCount(parent)) return {};
-  return createIndex(row, column, owner->ShownChild(row));
+  return createIndex(row, column, FCore->ShownChild(owner, row));
 }
 
 QModelIndex TZRKLogTreeModel::parent(const QModelIndex& child) const {
@@ -187,7 +187,7 @@ int TZRKLogTreeModel::rowCount(const QModelIndex& parent) const {
   const TZRKLogTreeItem* owner = parent.isValid() ? ItemFromIndex(parent) : FCore->Root();
   if (!owner) return 0;
   if (owner == FPendingParent) return FPendingFirst;
-  return owner->ShownChildCount();
+  return FCore->ShownChildCount(owner);
 }
 
 int TZRKLogTreeModel::columnCount(const QModelIndex& parent) const {
@@ -253,7 +253,7 @@ void TZRKLogTreeModel::BeforeAppend(TZRKLogTreeItem* parent) {
   Flush();
   ++FStamp;
   FPendingParent = parent;
-  FPendingFirst = parent->ShownChildCount();
+  FPendingFirst = FCore->ShownChildCount(parent);
 }
 
 void TZRKLogTreeModel::Appended(TZRKLogTreeItem*) {}

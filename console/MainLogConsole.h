@@ -349,8 +349,12 @@ class TZRKMainLogConsole : public QMainWindow {
   TZRKRowsModel* FSelectedWatchesModel = nullptr;
   TZRKRowsModel* FLocalWatchesModel = nullptr;
   std::vector<TZRKLogMessage*> FLocalRows;
-  // Method entry captions waiting for cbelCallStack while the panels are held.
-  QStringList FPendingCallStack;
+  // The rows of cbelCallStack: one per method entry, its caption made when it
+  // is shown (a long session has tens of thousands of entries).
+  TZRKRowsModel* FCallStackModel = nullptr;
+  // Method entries cbelCallStack has not been told of while the panels are
+  // held.
+  int FPendingCallStack = 0;
   bool FPanelsHeld = false;
   QMenu* FLogPopup = nullptr;
   QMenu* FReopenMenu = nullptr;

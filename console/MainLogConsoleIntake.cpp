@@ -164,11 +164,11 @@ TZRKLogTreeItem* TZRKMainLogConsole::AddFlowMessage(TZRKLogMessage* message, TLo
 void TZRKMainLogConsole::FlowMessageReceived(TZRKLogMessage& message) {
   const std::u16string_view name = message.MessageName();
   if (name == u"EnterMethod") {
-    TZRKLogMethodEntry* entry = FMethodEntries.Add(&message);
+    FMethodEntries.Add(&message);
     if (FPanelsHeld)
-      FPendingCallStack.append(Q(entry->Caption()));
+      ++FPendingCallStack;
     else
-      cbelCallStack->addItem(Q(entry->Caption()));
+      FCallStackModel->RowsAppended(1);
   }
   for (TLogTree* frame : FLogTreeList.Items()) frame->AddFlowMessage(&message);
   if (name == u"CreateCounter") {
@@ -212,16 +212,18 @@ void TZRKMainLogConsole::WatchMessageReceived(TZRKLogMessage& message) {
 
 void TZRKMainLogConsole::ResetMethodEntries() {
   FMethodEntries.Reset();
-  cbelCallStack->addItem(Q(FMethodEntries.At(0)->Caption()));
+  FPendingCallStack = 0;
+  FCallStackModel->Reset();
 }
 
 void TZRKMainLogConsole::HoldPanels(bool held) {
   FPanelsHeld = held;
   FWatchesModel->SetHeld(held);
   FLocalWatchesModel->SetHeld(held);
-  if (!held && !FPendingCallStack.isEmpty()) {
-    cbelCallStack->addItems(FPendingCallStack);
-    FPendingCallStack.clear();
+  if (!held && FPendingCallStack > 0) {
+    const int pending = FPendingCallStack;
+    FPendingCallStack = 0;
+    FCallStackModel->RowsAppended(pending);
   }
 }
 

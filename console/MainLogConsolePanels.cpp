@@ -158,6 +158,17 @@ void TZRKMainLogConsole::CreatePanels() {
   cbelCallStack->setObjectName(QStringLiteral("cbelCallStack"));
   cbelCallStack->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbelCallStack->setMinimumContentsLength(8);
+  FCallStackModel = new TZRKRowsModel(
+      [this] { return static_cast<int>(FMethodEntries.Count()) - FPendingCallStack; },
+      [this](int row, int) {
+        const auto entry = static_cast<size_t>(row);
+        return entry < FMethodEntries.Count()
+                   ? ostro::console::Q(FMethodEntries.At(entry)->Caption())
+                   : QString();
+      },
+      this);
+  FCallStackModel->SetToolTips(false);
+  cbelCallStack->setModel(FCallStackModel);
   FLocalWatchesModel = new TZRKRowsModel(
       [this] { return static_cast<int>(FLocalRows.size()); },
       [this](int row, int column) -> QString {

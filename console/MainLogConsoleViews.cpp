@@ -286,8 +286,6 @@ void TZRKMainLogConsole::ClearView() {
   FCurrentNode = {};
   FLocalRows.clear();
   FLocalWatchesModel->Reset();
-  FPendingCallStack.clear();
-  cbelCallStack->clear();
   ResetMethodEntries();
   FillCallStack();
   FCounters.Clear();

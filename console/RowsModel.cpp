@@ -50,7 +50,8 @@ int TZRKRowsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TZRKRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= FShown) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return FText(index.row(), index.column());
+  if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && FToolTips))
+    return FText(index.row(), index.column());
   return {};
 }
 

@@ -23,6 +23,8 @@ class TZRKRowsModel : public QAbstractTableModel {
   // them in one reset when the hold ends (a log file loading behind its
   // progress: one view change per message would cost more than the load).
   void SetHeld(bool held);
+  // Whether a row's text is also its tooltip (on unless told otherwise).
+  void SetToolTips(bool on) { FToolTips = on; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,5 +36,6 @@ class TZRKRowsModel : public QAbstractTableModel {
   TCellText FText;
   int FShown = 0;  // rows the views know about
   bool FHeld = false;
+  bool FToolTips = true;
   bool FMissed = false;  // rows appended or changed while held
 };

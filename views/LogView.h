@@ -11,7 +11,8 @@
 #include "views/MarkerList.h"
 #include "views/XmlSerializable.h"
 
-class IZRKLogTreeLine;
+// A line of the console's log tree; a view only holds the address of one.
+class TZRKLogTreeItem;
 
 class TZRKLogView : public IZRKXMLSerializable {
  public:
@@ -55,8 +56,8 @@ class TZRKLogView : public IZRKXMLSerializable {
   void SetRoot(bool value) { FRoot = value; }
   // The method-entry line under which the log tree adds its next line; kept
   // by the log tree, never stored, not owned.
-  IZRKLogTreeLine* CurrentMethod() const { return FCurrentMethod; }
-  void SetCurrentMethod(IZRKLogTreeLine* line) { FCurrentMethod = line; }
+  TZRKLogTreeItem* CurrentMethod() const { return FCurrentMethod; }
+  void SetCurrentMethod(TZRKLogTreeItem* line) { FCurrentMethod = line; }
 
   // <view name root autoscroll autoexpand flatview visibleseparator
   // visiblecallstackreset> with a "filters" child holding the chain's text
@@ -79,5 +80,5 @@ class TZRKLogView : public IZRKXMLSerializable {
   std::unique_ptr<TZRKMarkerList> FMarkers;
   bool FPersistView = true;
   bool FRoot = false;
-  IZRKLogTreeLine* FCurrentMethod = nullptr;
+  TZRKLogTreeItem* FCurrentMethod = nullptr;
 };

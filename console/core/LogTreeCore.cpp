@@ -5,8 +5,10 @@
 
 #include "console/core/ConsoleSubtypes.h"
 #include "console/core/LogTreeListener.h"
+#include "console/core/internal/BlockOwners.h"
 #include "console/core/internal/ItemPool.h"
 #include "logmsg/LogMessage.h"
+#include "views/LogTreeLine.h"
 #include "views/LogView.h"
 
 namespace {
@@ -22,16 +24,38 @@ int Depth(const TZRKLogTreeItem* item) {
 
 }  // namespace
 
+// What the view's markers see of a new line. Hiding or colouring a line that
+// is already in the tree tells the tree, so views follow.
+class TZRKLogTreeCore::Marking final : public IZRKLogTreeLine {
+ public:
+  Marking(TZRKLogTreeCore& tree, TZRKLogTreeItem& line) : FTree(tree), FLine(line) {}
+
+  const TZRKLogMessage& Message() const override { return FLine.Message(); }
+  void SetLineHidden(bool hidden) override {
+    if (FLine.FFlags & TZRKLogTreeItem::kLinked)
+      FTree.SetItemHidden(&FLine, hidden);
+    else
+      FLine.SetFlag(TZRKLogTreeItem::kHidden, hidden);
+  }
+  void SetOwnBackground(uint32_t color) override { FTree.SetOwnBackground(&FLine, color); }
+
+ private:
+  TZRKLogTreeCore& FTree;
+  TZRKLogTreeItem& FLine;
+};
+
 TZRKLogTreeCore::TZRKLogTreeCore()
-    : FPool(std::make_unique<ostro::console::Pool<TZRKLogTreeItem>>()),
-      FRoot(std::make_unique<TZRKLogTreeItem>(this, nullptr, -1)) {
+    : FPool(std::make_unique<ostro::console::Pool<TZRKLogTreeItem>>(this)),
+      FRoot(std::make_unique<TZRKLogTreeItem>(nullptr, -1)),
+      FByMessage(*FPool) {
+  ostro::console::BlockOwners::Add(FRoot.get(), sizeof(TZRKLogTreeItem), this);
   FRoot->SetFlag(TZRKLogTreeItem::kLinked | TZRKLogTreeItem::kExpanded, true);
-  FRoot->MutableChildren().all.reserve(kTopLevelReserve);
+  ResetTables();
 }
 
 TZRKLogTreeCore::~TZRKLogTreeCore() {
   DropAllRefs();
-  for (TZRKLogTreeItem* child : FRoot->MutableChildren().all) FreeSubtree(child, false);
+  ostro::console::BlockOwners::Remove(FRoot.get());
 }
 
 void TZRKLogTreeCore::SetView(TZRKLogView* view) {
@@ -46,7 +70,78 @@ bool TZRKLogTreeCore::IsValidMessageHere(const TZRKLogMessage& message) const {
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::NewItem(TZRKLogMessage& message, int image) {
-  return FPool->New(this, &message, image);
+  return FPool->New(&message, image);
+}
+
+void TZRKLogTreeCore::DiscardItem(TZRKLogTreeItem* item) {
+  ReleaseChildren(item);
+  ForgetColor(item);
+  FPool->Delete(item);
+}
+
+const TZRKLogTreeCore::Children* TZRKLogTreeCore::ChildrenOf(const TZRKLogTreeItem* item) const {
+  return item->FChildren ? &FChildLists[item->FChildren - 1] : nullptr;
+}
+
+TZRKLogTreeCore::Children& TZRKLogTreeCore::MutableChildren(TZRKLogTreeItem* item) {
+  if (!item->FChildren) {
+    if (FFreeChildLists.empty()) {
+      FChildLists.emplace_back();
+      item->FChildren = static_cast<uint32_t>(FChildLists.size());
+    } else {
+      item->FChildren = FFreeChildLists.back() + 1;
+      FFreeChildLists.pop_back();
+    }
+  }
+  return FChildLists[item->FChildren - 1];
+}
+
+void TZRKLogTreeCore::ReleaseChildren(TZRKLogTreeItem* item) {
+  if (!item->FChildren) return;
+  const uint32_t index = item->FChildren - 1;
+  FChildLists[index] = Children();
+  item->FChildren = 0;
+  // Should the free list fail to grow, the list is merely not reused.
+  try {
+    FFreeChildLists.push_back(index);
+  } catch (...) {
+  }
+}
+
+void TZRKLogTreeCore::ResetTables() {
+  FChildLists.clear();
+  FChildLists.shrink_to_fit();
+  FFreeChildLists = {};
+  FPalette = {};
+  FOwnColors = {};
+  FRoot->FChildren = 0;
+  MutableChildren(FRoot.get()).all.reserve(kTopLevelReserve);
+}
+
+void TZRKLogTreeCore::ForgetColor(TZRKLogTreeItem* item) {
+  if (item->ColorSlot() == kColorSlots) FOwnColors.erase(item);
+  item->SetColorSlot(0);
+}
+
+int TZRKLogTreeCore::ChildCount(const TZRKLogTreeItem* item) const {
+  const Children* children = ChildrenOf(item);
+  return children ? static_cast<int>(children->all.size()) : 0;
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::Child(const TZRKLogTreeItem* item, int index) const {
+  return ChildrenOf(item)->all[static_cast<size_t>(index)];
+}
+
+int TZRKLogTreeCore::ShownChildCount(const TZRKLogTreeItem* item) const {
+  const Children* children = ChildrenOf(item);
+  if (!children) return 0;
+  return static_cast<int>(children->hidden ? children->shown.size() : children->all.size());
+}
+
+TZRKLogTreeItem* TZRKLogTreeCore::ShownChild(const TZRKLogTreeItem* item, int row) const {
+  const Children& children = *ChildrenOf(item);
+  const auto& list = children.hidden ? children.shown : children.all;
+  return list[static_cast<size_t>(row)];
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::PlacementParent() const {
@@ -64,14 +159,16 @@ TZRKLogTreeItem* TZRKLogTreeCore::AddMessage(TZRKLogMessage& message, int image,
   std::exception_ptr failure;
   if (FView) {
     try {
-      FView->Markers().MarkItem(*item, FAnnouncer);
+      Marking marking(*this, *item);
+      FView->Markers().MarkItem(marking, FAnnouncer);
     } catch (...) {
       failure = std::current_exception();
     }
   }
   try {
-    const bool atSelection = newComment && selected && selected->FTree == this &&
-                             (selected->FFlags & TZRKLogTreeItem::kLinked);
+    const bool atSelection = newComment && selected &&
+                             (selected->FFlags & TZRKLogTreeItem::kLinked) &&
+                             selected->Tree() == this;
     if (atSelection)
       Link(selected->FParent, selected->FIndex, item);
     else if (newComment)
@@ -79,7 +176,7 @@ TZRKLogTreeItem* TZRKLogTreeCore::AddMessage(TZRKLogMessage& message, int image,
     else
       Link(PlacementParent(), -1, item);
   } catch (...) {
-    FPool->Delete(item);
+    DiscardItem(item);
     throw;
   }
   if (failure) std::rethrow_exception(failure);
@@ -97,7 +194,7 @@ TZRKLogTreeItem* TZRKLogTreeCore::AddFlowMessage(TZRKLogMessage& message) {
     try {
       Link(flat ? FRoot.get() : PlacementParent(), -1, item);
     } catch (...) {
-      FPool->Delete(item);
+      DiscardItem(item);
       throw;
     }
     // Once a flat view has opened a method, the open lines are tracked here
@@ -122,21 +219,27 @@ TZRKLogTreeItem* TZRKLogTreeCore::AddFlowMessage(TZRKLogMessage& message) {
       FFlatOpen.clear();
       outer = FCurrentMethod->Parent();
     }
+    // A closed call seldom gets more lines (a comment now and then), so its
+    // child list gives back the room it grew for.
+    if (Children* closed = FCurrentMethod->FChildren ? &MutableChildren(FCurrentMethod) : nullptr) {
+      closed->all.shrink_to_fit();
+      closed->shown.shrink_to_fit();
+    }
     SetCurrentMethod(outer);
   }
   TZRKLogTreeItem* item = NewItem(message, 1);
   try {
     Link(flat ? FRoot.get() : PlacementParent(), -1, item);
   } catch (...) {
-    FPool->Delete(item);
+    DiscardItem(item);
     throw;
   }
   return item;
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::InsertSeparator(TZRKLogTreeItem* after, TZRKLogMessage& message) {
-  if (!after || after->FTree != this || !(after->FFlags & TZRKLogTreeItem::kLinked) ||
-      after->IsRoot())
+  if (!after || after->IsRoot() || !(after->FFlags & TZRKLogTreeItem::kLinked) ||
+      after->Tree() != this)
     return nullptr;
   TZRKLogTreeItem* item = NewItem(message, -1);
   item->SetFlag(TZRKLogTreeItem::kSeparator, true);
@@ -144,14 +247,14 @@ TZRKLogTreeItem* TZRKLogTreeCore::InsertSeparator(TZRKLogTreeItem* after, TZRKLo
   try {
     Link(after->FParent, after->FIndex + 1, item);
   } catch (...) {
-    FPool->Delete(item);
+    DiscardItem(item);
     throw;
   }
   return item;
 }
 
 void TZRKLogTreeCore::DeleteItem(TZRKLogTreeItem* item) {
-  if (!item || item->FTree != this || item->IsRoot() || !(item->FFlags & TZRKLogTreeItem::kLinked))
+  if (!item || item->IsRoot() || !(item->FFlags & TZRKLogTreeItem::kLinked) || item->Tree() != this)
     return;
   ++FShapeStamp;
   const bool announce = FListener && !item->Hidden() && ShownInTree(item->FParent);
@@ -166,8 +269,8 @@ void TZRKLogTreeCore::DeleteItem(TZRKLogTreeItem* item) {
     pending.pop_back();
     HashRemove(line);
     ++count;
-    if (line->FChildren)
-      pending.insert(pending.end(), line->FChildren->all.begin(), line->FChildren->all.end());
+    if (const Children* children = ChildrenOf(line))
+      pending.insert(pending.end(), children->all.begin(), children->all.end());
   }
   Unlink(item);
   FreeSubtree(item);
@@ -181,12 +284,7 @@ void TZRKLogTreeCore::ClearThis() {
   SetCurrentMethod(nullptr);
   FFlatOpen.clear();
   DropAllRefs();
-  auto& top = FRoot->MutableChildren();
-  for (TZRKLogTreeItem* child : top.all) FreeSubtree(child, false);
-  top.all = {};
-  top.shown = {};
-  top.hidden = 0;
-  top.all.reserve(kTopLevelReserve);
+  ResetTables();
   FByMessage.Clear();
   FSecondLines.clear();
   FPool->Clear();
@@ -206,7 +304,7 @@ void TZRKLogTreeCore::SetItemHidden(TZRKLogTreeItem* item, bool hidden) {
     return;
   }
   TZRKLogTreeItem* parent = item->FParent;
-  auto& children = *parent->FChildren;
+  auto& children = MutableChildren(parent);
   const bool announce = FListener && ShownInTree(parent);
   if (hidden) {
     if (announce) FListener->BeforeRemove(item);
@@ -234,16 +332,38 @@ void TZRKLogTreeCore::SetItemHidden(TZRKLogTreeItem* item, bool hidden) {
 
 void TZRKLogTreeCore::SetOwnBackground(TZRKLogTreeItem* item, uint32_t color) {
   if (!item || item->IsRoot()) return;
-  item->FOwnBackground = color;
-  item->SetFlag(TZRKLogTreeItem::kOwnStyle, true);
+  // Markers use few colours: most lines name theirs by a slot of the
+  // palette; once the palette is full, further colours go to the hash.
+  auto known = std::find(FPalette.begin(), FPalette.end(), color);
+  unsigned slot;
+  if (known != FPalette.end()) {
+    slot = static_cast<unsigned>(known - FPalette.begin()) + 1;
+  } else if (FPalette.size() + 1 < kColorSlots) {
+    FPalette.push_back(color);
+    slot = static_cast<unsigned>(FPalette.size());
+  } else {
+    slot = kColorSlots;
+  }
+  if (slot == kColorSlots)
+    FOwnColors[item] = color;
+  else
+    ForgetColor(item);
+  item->SetColorSlot(slot);
   ItemChanged(item);
 }
 
 void TZRKLogTreeCore::ClearOwnBackground(TZRKLogTreeItem* item) {
   if (!item || item->IsRoot() || !item->HasOwnBackground()) return;
-  item->FOwnBackground = 0;
-  item->SetFlag(TZRKLogTreeItem::kOwnStyle, false);
+  ForgetColor(item);
   ItemChanged(item);
+}
+
+uint32_t TZRKLogTreeCore::OwnBackground(const TZRKLogTreeItem* item) const {
+  const unsigned slot = item ? item->ColorSlot() : 0;
+  if (slot == 0) return 0;
+  if (slot < kColorSlots) return FPalette[slot - 1];
+  auto found = FOwnColors.find(item);
+  return found != FOwnColors.end() ? found->second : 0;
 }
 
 void TZRKLogTreeCore::SetSecondImage(TZRKLogTreeItem* item, int image) {
@@ -264,7 +384,7 @@ void TZRKLogTreeCore::SetExpanded(TZRKLogTreeItem* item, bool expanded) {
 }
 
 void TZRKLogTreeCore::ReserveTopLevel(size_t count) {
-  FRoot->MutableChildren().all.reserve(count);
+  MutableChildren(FRoot.get()).all.reserve(count);
 }
 
 void TZRKLogTreeCore::ReserveLines(size_t count) {
@@ -272,21 +392,21 @@ void TZRKLogTreeCore::ReserveLines(size_t count) {
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::First() const {
-  return FRoot->ChildCount() ? FRoot->Child(0) : nullptr;
+  return ChildCount(FRoot.get()) ? Child(FRoot.get(), 0) : nullptr;
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::Last() const {
   TZRKLogTreeItem* line = FRoot.get();
-  while (line->ChildCount()) line = line->Child(line->ChildCount() - 1);
+  while (const int count = ChildCount(line)) line = Child(line, count - 1);
   return line->IsRoot() ? nullptr : line;
 }
 
 TZRKLogTreeItem* TZRKLogTreeCore::Next(const TZRKLogTreeItem* item) const {
   if (!item) return nullptr;
-  if (item->ChildCount()) return item->Child(0);
+  if (ChildCount(item)) return Child(item, 0);
   for (const TZRKLogTreeItem* line = item; line && !line->IsRoot(); line = line->FParent) {
     const TZRKLogTreeItem* parent = line->FParent;
-    if (line->FIndex + 1 < parent->ChildCount()) return parent->Child(line->FIndex + 1);
+    if (line->FIndex + 1 < ChildCount(parent)) return Child(parent, line->FIndex + 1);
   }
   return nullptr;
 }
@@ -295,8 +415,8 @@ TZRKLogTreeItem* TZRKLogTreeCore::Previous(const TZRKLogTreeItem* item) const {
   if (!item || item->IsRoot()) return nullptr;
   TZRKLogTreeItem* parent = item->FParent;
   if (item->FIndex == 0) return parent->IsRoot() ? nullptr : parent;
-  TZRKLogTreeItem* line = parent->Child(item->FIndex - 1);
-  while (line->ChildCount()) line = line->Child(line->ChildCount() - 1);
+  TZRKLogTreeItem* line = Child(parent, item->FIndex - 1);
+  while (const int count = ChildCount(line)) line = Child(line, count - 1);
   return line;
 }
 
@@ -349,7 +469,7 @@ bool TZRKLogTreeCore::ShownInTree(const TZRKLogTreeItem* parent) const {
 }
 
 void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* item) {
-  auto& children = parent->MutableChildren();
+  auto& children = MutableChildren(parent);
   const int count = static_cast<int>(children.all.size());
   const bool hidden = item->Hidden();
   const bool announce = FListener && !hidden && ShownInTree(parent);
@@ -396,7 +516,7 @@ void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* 
 void TZRKLogTreeCore::Unlink(TZRKLogTreeItem* item) {
   ++FShapeStamp;
   TZRKLogTreeItem* parent = item->FParent;
-  auto& children = *parent->FChildren;
+  auto& children = MutableChildren(parent);
   const int index = item->FIndex;
   children.all.erase(children.all.begin() + index);
   if (item->Hidden()) {
@@ -412,7 +532,7 @@ void TZRKLogTreeCore::Unlink(TZRKLogTreeItem* item) {
 }
 
 void TZRKLogTreeCore::Renumber(TZRKLogTreeItem* parent, int fromIndex) {
-  auto& children = *parent->FChildren;
+  auto& children = MutableChildren(parent);
   const int count = static_cast<int>(children.all.size());
   if (!children.hidden) {
     for (int i = fromIndex; i < count; ++i) {
@@ -428,7 +548,7 @@ void TZRKLogTreeCore::Renumber(TZRKLogTreeItem* parent, int fromIndex) {
 }
 
 int TZRKLogTreeCore::ShownRowBefore(TZRKLogTreeItem* parent, int index) const {
-  const auto& children = *parent->FChildren;
+  const auto& children = *ChildrenOf(parent);
   if (!children.hidden) return index;
   // Lines before index keep correct rows while a list is being changed
   // after index.
@@ -495,18 +615,15 @@ void TZRKLogTreeCore::ForgetRemoved(TZRKLogTreeItem* subtree) {
   }
 }
 
-void TZRKLogTreeCore::FreeSubtree(TZRKLogTreeItem* item, bool reuse) {
+void TZRKLogTreeCore::FreeSubtree(TZRKLogTreeItem* item) {
   // Depth first without recursion: nesting can be as deep as producers make it.
   std::vector<TZRKLogTreeItem*> pending{item};
   while (!pending.empty()) {
     TZRKLogTreeItem* line = pending.back();
     pending.pop_back();
-    if (line->FChildren)
-      pending.insert(pending.end(), line->FChildren->all.begin(), line->FChildren->all.end());
-    if (reuse)
-      FPool->Delete(line);
-    else
-      line->~TZRKLogTreeItem();
+    if (const Children* children = ChildrenOf(line))
+      pending.insert(pending.end(), children->all.begin(), children->all.end());
+    DiscardItem(line);
   }
 }
 

@@ -12,10 +12,15 @@
 // method entry of a value message) go through an array indexed by the
 // message's arrival number or a hash of message to line, never a scan. A message shown by several
 // lines of one tree maps to the first of them in tree order.
+//
+// Lines are small (see TZRKLogTreeItem): the tree keeps their child lists in
+// a table of its own, and the backgrounds markers give them in a palette of
+// the few colours in use (lines beyond its room keep theirs in a hash).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +101,9 @@ class TZRKLogTreeCore {
   // Gives a line a background of its own, or removes it.
   void SetOwnBackground(TZRKLogTreeItem* item, uint32_t color);
   void ClearOwnBackground(TZRKLogTreeItem* item);
+  // The background of a line's own style (0x00BBGGRR or a system colour
+  // reference); 0 when it has none (HasOwnBackground).
+  uint32_t OwnBackground(const TZRKLogTreeItem* item) const;
   // Sets the bookmark image of a line (-1 for none).
   void SetSecondImage(TZRKLogTreeItem* item, int image);
   // The message of the line changed (title, colour): shown lines repaint.
@@ -120,8 +128,15 @@ class TZRKLogTreeCore {
   // Whether item is ancestor or a line below it.
   static bool IsWithin(const TZRKLogTreeItem* item, const TZRKLogTreeItem* ancestor);
 
-  int TopLevelCount() const { return FRoot->ChildCount(); }
-  TZRKLogTreeItem* TopLevel(int index) const { return FRoot->Child(index); }
+  // A line's children: all of them (hidden ones included, the order of the
+  // tree) or the shown ones (what a view lists as rows). item may be Root().
+  int ChildCount(const TZRKLogTreeItem* item) const;
+  TZRKLogTreeItem* Child(const TZRKLogTreeItem* item, int index) const;
+  int ShownChildCount(const TZRKLogTreeItem* item) const;
+  TZRKLogTreeItem* ShownChild(const TZRKLogTreeItem* item, int row) const;
+
+  int TopLevelCount() const { return ChildCount(FRoot.get()); }
+  TZRKLogTreeItem* TopLevel(int index) const { return Child(FRoot.get(), index); }
   // Every line of the tree, hidden ones included.
   size_t ItemCount() const { return FItemCount; }
   // The invisible item above the top-level lines (what a model's invalid
@@ -134,15 +149,38 @@ class TZRKLogTreeCore {
   uint64_t ShapeStamp() const { return FShapeStamp; }
 
   // Checks every invariant of the structure (parents, positions, shown
-  // lists, the message hash, CurrentMethod, refs); throws std::logic_error
+  // lists, the child list table, colours, the message hash, CurrentMethod,
+  // refs); throws std::logic_error
   // naming the first one broken. For tests.
   void CheckSanity() const;
 
  private:
-  friend class TZRKLogTreeItem;
   friend class TZRKLogTreeItemRef;
+  class Marking;
+
+  // A line's children. As long as no child is hidden the shown list is the
+  // same as the list of all, so the common case costs one vector.
+  struct Children {
+    std::vector<TZRKLogTreeItem*> all;
+    // The shown children in order; kept only while some child is hidden.
+    std::vector<TZRKLogTreeItem*> shown;
+    int hidden = 0;
+  };
+  // Colours a line can name through its slot; the last slot means "in
+  // FOwnColors".
+  static constexpr unsigned kColorSlots = 15;
 
   TZRKLogTreeItem* NewItem(TZRKLogMessage& message, int image);
+  // Destroys a line that was never linked (a failed add).
+  void DiscardItem(TZRKLogTreeItem* item);
+  const Children* ChildrenOf(const TZRKLogTreeItem* item) const;
+  Children& MutableChildren(TZRKLogTreeItem* item);
+  // Gives a line's child list back to the table.
+  void ReleaseChildren(TZRKLogTreeItem* item);
+  // Drops every child list and line colour (the lines are gone); the root
+  // gets an empty list.
+  void ResetTables();
+  void ForgetColor(TZRKLogTreeItem* item);
   // Adds a new (not yet linked) item to the tree at index among parent's
   // children (-1: at the end) and to the message hash.
   void Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* item);
@@ -157,9 +195,8 @@ class TZRKLogTreeCore {
   void HashAdd(TZRKLogTreeItem* item);
   void HashRemove(TZRKLogTreeItem* item);
   void ForgetRemoved(TZRKLogTreeItem* subtree);
-  // Destroys item and every line below it; their storage is reused when
-  // reuse is on, otherwise the caller frees the pool's blocks right after.
-  void FreeSubtree(TZRKLogTreeItem* item, bool reuse = true);
+  // Destroys item and every line below it; their storage is reused.
+  void FreeSubtree(TZRKLogTreeItem* item);
   void SetCurrentMethod(TZRKLogTreeItem* item);
   void LineHiddenChanged(TZRKLogTreeItem* item, bool hidden);
   void RegisterRef(TZRKLogTreeItemRef* ref);
@@ -169,7 +206,17 @@ class TZRKLogTreeCore {
   std::unique_ptr<ostro::console::Pool<TZRKLogTreeItem>> FPool;
   std::unique_ptr<TZRKLogTreeItem> FRoot;
   size_t FItemCount = 0;
-  ostro::console::LineLookup<TZRKLogMessage, TZRKLogTreeItem> FByMessage;
+  // Child lists; a line's FChildren is its index here plus one. Lists given
+  // back are reused. A deque, so that a list stays in place while another
+  // one is added.
+  std::deque<Children> FChildLists;
+  std::vector<uint32_t> FFreeChildLists;
+  // Colours of own backgrounds, named by lines' colour slots (slot n is
+  // FPalette[n - 1]), and the colours of lines that found no slot.
+  std::vector<uint32_t> FPalette;
+  std::unordered_map<const TZRKLogTreeItem*, uint32_t> FOwnColors;
+  ostro::console::LineLookup<TZRKLogMessage, TZRKLogTreeItem, ostro::console::Pool<TZRKLogTreeItem>>
+      FByMessage;
   // Lines whose message another line (first in tree order) already shows.
   std::unordered_multimap<const TZRKLogMessage*, TZRKLogTreeItem*> FSecondLines;
   TZRKLogView* FView = nullptr;

@@ -1,42 +1,17 @@
 #include "console/core/LogTreeItem.h"
 
-#include "console/core/LogTreeCore.h"
+#include "console/core/internal/BlockOwners.h"
 
-TZRKLogTreeItem::TZRKLogTreeItem(TZRKLogTreeCore* tree, TZRKLogMessage* message, int image)
-    : FTree(tree),
-      FMessage(message),
+TZRKLogTreeItem::TZRKLogTreeItem(TZRKLogMessage* message, int image)
+    : FMessage(message),
       FImage(static_cast<int16_t>(image >= 0 && image <= INT16_MAX ? image : -1)) {}
 
-TZRKLogTreeItem::~TZRKLogTreeItem() = default;
-
-void TZRKLogTreeItem::SetLineHidden(bool hidden) {
-  if (FFlags & kLinked)
-    FTree->SetItemHidden(this, hidden);
-  else
-    SetFlag(kHidden, hidden);
-}
-
-void TZRKLogTreeItem::SetOwnBackground(uint32_t color) {
-  if (FFlags & kLinked) {
-    FTree->SetOwnBackground(this, color);
-  } else {
-    FOwnBackground = color;
-    SetFlag(kOwnStyle, true);
-  }
+TZRKLogTreeCore* TZRKLogTreeItem::Tree() const {
+  return static_cast<TZRKLogTreeCore*>(const_cast<void*>(ostro::console::BlockOwners::Find(this)));
 }
 
 TZRKLogTreeItem* TZRKLogTreeItem::Parent() const {
   return FParent && !FParent->IsRoot() ? FParent : nullptr;
-}
-
-int TZRKLogTreeItem::ShownChildCount() const {
-  if (!FChildren) return 0;
-  return static_cast<int>(FChildren->hidden ? FChildren->shown.size() : FChildren->all.size());
-}
-
-TZRKLogTreeItem* TZRKLogTreeItem::ShownChild(int row) const {
-  const auto& list = FChildren->hidden ? FChildren->shown : FChildren->all;
-  return list[static_cast<size_t>(row)];
 }
 
 bool TZRKLogTreeItem::Reachable() const {
@@ -48,9 +23,4 @@ bool TZRKLogTreeItem::Reachable() const {
     if (!parent->Expanded()) return false;
     line = parent;
   }
-}
-
-TZRKLogTreeItem::Children& TZRKLogTreeItem::MutableChildren() {
-  if (!FChildren) FChildren = std::make_unique<Children>();
-  return *FChildren;
 }

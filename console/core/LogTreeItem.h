@@ -3,36 +3,31 @@
 // siblings. Items hold no text; the model formats cells from the message when
 // they are shown.
 //
-// Every item keeps two sibling orders: all children (hidden ones included,
-// the order of the tree) and the shown ones (what a view lists as rows). As
-// long as no child is hidden the two are the same list, so the common case
-// costs one vector.
+// A tree holds millions of lines, so a line is kept to four pointers' worth:
+// it has no virtual table and no pointer to its tree (its address names the
+// tree, see Tree()). Its children and its own background are kept by the tree
+// (TZRKLogTreeCore::Child, ShownChild, OwnBackground); the line keeps only a
+// number that finds them there.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-#include "views/LogTreeLine.h"
+#include <type_traits>
 
 class TZRKLogMessage;
 class TZRKLogTreeCore;
 
-class TZRKLogTreeItem final : public IZRKLogTreeLine {
+class TZRKLogTreeItem final {
  public:
-  TZRKLogTreeItem(TZRKLogTreeCore* tree, TZRKLogMessage* message, int image);
-  ~TZRKLogTreeItem() override;
+  TZRKLogTreeItem(TZRKLogMessage* message, int image);
   TZRKLogTreeItem(const TZRKLogTreeItem&) = delete;
   TZRKLogTreeItem& operator=(const TZRKLogTreeItem&) = delete;
 
-  // The marker's view of the line. Hiding or colouring a line that is
-  // already in its tree tells the tree, so views follow.
-  const TZRKLogMessage& Message() const override { return *FMessage; }
-  void SetLineHidden(bool hidden) override;
-  void SetOwnBackground(uint32_t color) override;
-
+  const TZRKLogMessage& Message() const { return *FMessage; }
   TZRKLogMessage* MessagePtr() const { return FMessage; }
-  TZRKLogTreeCore* Tree() const { return FTree; }
+  // The tree the line belongs to: a look-up by the line's address among the
+  // trees' storage blocks, cheap but not free; callers that know the tree
+  // compare with it.
+  TZRKLogTreeCore* Tree() const;
 
   // The parent line, or null for a top-level line.
   TZRKLogTreeItem* Parent() const;
@@ -41,11 +36,6 @@ class TZRKLogTreeItem final : public IZRKLogTreeLine {
   // Position among the parent's shown children; -1 while hidden.
   int Row() const { return FRow; }
 
-  int ChildCount() const { return FChildren ? static_cast<int>(FChildren->all.size()) : 0; }
-  TZRKLogTreeItem* Child(int index) const { return FChildren->all[static_cast<size_t>(index)]; }
-  int ShownChildCount() const;
-  TZRKLogTreeItem* ShownChild(int row) const;
-
   // Index into the subtype image list; -1 for none.
   int Image() const { return FImage; }
   // Index into the bookmark image list; -1 for none.
@@ -53,10 +43,9 @@ class TZRKLogTreeItem final : public IZRKLogTreeLine {
 
   bool Hidden() const { return FFlags & kHidden; }
   bool IsSeparator() const { return FFlags & kSeparator; }
-  // A style of its own (set by a colouring marker): its background wins
-  // over the message's colour.
-  bool HasOwnBackground() const { return FFlags & kOwnStyle; }
-  uint32_t OwnBackground() const { return FOwnBackground; }
+  // A style of its own (set by a colouring marker): its background
+  // (TZRKLogTreeCore::OwnBackground) wins over the message's colour.
+  bool HasOwnBackground() const { return ColorSlot() != 0; }
   // Whether the line's children are shown (kept in step with the view).
   bool Expanded() const { return FFlags & kExpanded; }
   // Whether a view can show the line without scrolling its parents open:
@@ -67,26 +56,32 @@ class TZRKLogTreeItem final : public IZRKLogTreeLine {
  private:
   friend class TZRKLogTreeCore;
 
-  enum : uint8_t { kHidden = 1, kSeparator = 2, kOwnStyle = 4, kExpanded = 8, kLinked = 16 };
+  // The low four bits are flags; the high four the line's colour slot (0:
+  // no background of its own; see TZRKLogTreeCore).
+  enum : uint8_t { kHidden = 1, kSeparator = 2, kExpanded = 4, kLinked = 8 };
+  static constexpr int kColorShift = 4;
 
-  struct Children {
-    std::vector<TZRKLogTreeItem*> all;
-    // The shown children in order; kept only while some child is hidden.
-    std::vector<TZRKLogTreeItem*> shown;
-    int hidden = 0;
-  };
+  void SetFlag(uint8_t flag, bool on) {
+    FFlags = static_cast<uint8_t>(on ? (FFlags | flag) : (FFlags & ~flag));
+  }
+  unsigned ColorSlot() const { return FFlags >> kColorShift; }
+  void SetColorSlot(unsigned slot) {
+    FFlags = static_cast<uint8_t>((FFlags & 0x0F) | (slot << kColorShift));
+  }
 
-  Children& MutableChildren();
-  void SetFlag(uint8_t flag, bool on) { FFlags = on ? (FFlags | flag) : (FFlags & ~flag); }
-
-  TZRKLogTreeCore* FTree;
   TZRKLogMessage* FMessage;
   TZRKLogTreeItem* FParent = nullptr;
-  std::unique_ptr<Children> FChildren;
+  // The tree's child list of this line, plus one; 0 for none.
+  uint32_t FChildren = 0;
   int32_t FIndex = -1;
   int32_t FRow = -1;
-  uint32_t FOwnBackground = 0;
   int16_t FImage;
   int8_t FSecondImage = -1;
   uint8_t FFlags = 0;
 };
+
+static_assert(sizeof(TZRKLogTreeItem) <= 2 * sizeof(void*) + 16,
+              "a log-tree line is meant to stay small: trees hold millions of them");
+// A tree frees its lines' storage a block at a time, without destroying them
+// one by one.
+static_assert(std::is_trivially_destructible_v<TZRKLogTreeItem>);

@@ -16,35 +16,40 @@ void TZRKMethodEntryList::Reset() {
   FIndex.clear();
   FLastFound = nullptr;
   FLastEntry = nullptr;
-  FEntries.push_back(std::make_unique<TZRKLogMethodEntry>(nullptr));
+  FEntries.emplace_back(nullptr);
 }
 
 TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage) {
-  FEntries.push_back(std::make_unique<TZRKLogMethodEntry>(enterMessage));
+  FEntries.emplace_back(enterMessage);
   // The first entry of a message is the one found, as a scan would find it.
-  FIndex.emplace(enterMessage, FEntries.size() - 1);
-  return FEntries.back().get();
+  try {
+    FIndex.emplace(enterMessage, FEntries.size() - 1);
+  } catch (...) {
+    FEntries.pop_back();
+    throw;
+  }
+  return &FEntries.back();
 }
 
 TZRKLogMethodEntry* TZRKMethodEntryList::Find(const TZRKLogMessage* enterMessage) const {
-  if (!enterMessage) return FEntries.front().get();
+  if (!enterMessage) return At(0);
   if (enterMessage == FLastFound) return FLastEntry;
   auto found = FIndex.find(enterMessage);
   if (found == FIndex.end()) return nullptr;
   FLastFound = enterMessage;
-  FLastEntry = FEntries[found->second].get();
+  FLastEntry = At(found->second);
   return FLastEntry;
 }
 
 long TZRKMethodEntryList::IndexOf(const TZRKLogMethodEntry* entry) const {
-  if (entry && !entry->LogMessage()) return FEntries.front().get() == entry ? 0 : -1;
+  if (entry && !entry->LogMessage()) return &FEntries.front() == entry ? 0 : -1;
   if (entry) {
     auto found = FIndex.find(entry->LogMessage());
-    if (found != FIndex.end() && FEntries[found->second].get() == entry)
+    if (found != FIndex.end() && &FEntries[found->second] == entry)
       return static_cast<long>(found->second);
   }
   for (size_t i = 0; i < FEntries.size(); ++i)
-    if (FEntries[i].get() == entry) return static_cast<long>(i);
+    if (&FEntries[i] == entry) return static_cast<long>(i);
   return -1;
 }
 

@@ -1,8 +1,10 @@
 // Traced method calls and the local values received while each was the
 // innermost open call. Entry 0 is always the global context (no message).
 // The entries own their value lists but not the messages; an entry is found
-// by its "EnterMethod" message through a hash.
+// by its "EnterMethod" message through a hash. Entries are kept side by side
+// (a long session has tens of thousands) and never move once made.
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,14 +39,16 @@ class TZRKMethodEntryList {
   // when there is none.
   TZRKLogMethodEntry* Find(const TZRKLogMessage* enterMessage) const;
   size_t Count() const { return FEntries.size(); }
-  TZRKLogMethodEntry* At(size_t index) const { return FEntries.at(index).get(); }
+  TZRKLogMethodEntry* At(size_t index) const {
+    return const_cast<TZRKLogMethodEntry*>(&FEntries.at(index));
+  }
   long IndexOf(const TZRKLogMethodEntry* entry) const;
 
   // Whether messages of this subtype are local values of the open call.
   static bool IsValueSubtype(const ostro::Guid& subtype);
 
  private:
-  std::vector<std::unique_ptr<TZRKLogMethodEntry>> FEntries;
+  std::deque<TZRKLogMethodEntry> FEntries;
   std::unordered_map<const TZRKLogMessage*, size_t> FIndex;
   // The last entry found: the values of one call come one after another.
   mutable const TZRKLogMessage* FLastFound = nullptr;

@@ -108,7 +108,7 @@ TEST_F(LogTreeFrameTest, MarkersColourAndHideLinesMessageColoursShowOtherwise) {
   EXPECT_FALSE(Frame->SelectItem(hidden));
 
   // A line shown again later becomes a row in its place.
-  hidden->SetLineHidden(false);
+  Frame->Core().SetItemHidden(hidden, false);
   EXPECT_EQ(Rows(), "warn: coloured twice, message colour only, no colour, secret token, black");
   // A changed message colour shows at once.
   QSignalSpy changed(Model(), &QAbstractItemModel::dataChanged);
@@ -178,13 +178,13 @@ TEST_F(LogTreeFrameTest, SeparatorRowsSpanTheTreeAsADottedBlueLine) {
 }
 
 // The shown lines of the core, as Rows() reads them through the model.
-std::string ShownLines(const TZRKLogTreeItem* parent) {
+std::string ShownLines(const TZRKLogTreeCore& tree, const TZRKLogTreeItem* parent) {
   std::string out;
-  for (int row = 0; row < parent->ShownChildCount(); ++row) {
-    const TZRKLogTreeItem* child = parent->ShownChild(row);
+  for (int row = 0; row < tree.ShownChildCount(parent); ++row) {
+    const TZRKLogTreeItem* child = tree.ShownChild(parent, row);
     if (row) out += ", ";
     out += ostro::U8(child->Message().Title());
-    if (child->ShownChildCount()) out += "(" + ShownLines(child) + ")";
+    if (tree.ShownChildCount(child)) out += "(" + ShownLines(tree, child) + ")";
   }
   return out;
 }
@@ -232,20 +232,20 @@ TEST_F(LogTreeFrameTest, RandomChangesKeepTheModelConsistent) {
         } else if (what < 78) {
           Frame->DeleteItem(anyLine());
         } else if (what < 84) {
-          if (TZRKLogTreeItem* line = anyLine()) line->SetLineHidden(!line->Hidden());
+          if (TZRKLogTreeItem* line = anyLine()) Frame->Core().SetItemHidden(line, !line->Hidden());
         } else if (what < 86) {
           if (TZRKLogTreeItem* line = anyLine()) Frame->SetSecondImage(line, random() % 3);
         } else if (what < 96) {
           QApplication::processEvents();
         } else if (what < 99) {
           Frame->Flush();
-          ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+          ASSERT_EQ(Rows(), ShownLines(Frame->Core(), Frame->Core().Root()));
         } else {
           Frame->ClearThis();
         }
       }
       Frame->Flush();
-      ASSERT_EQ(Rows(), ShownLines(Frame->Core().Root()));
+      ASSERT_EQ(Rows(), ShownLines(Frame->Core(), Frame->Core().Root()));
       Frame->Core().CheckSanity();
     }
   }

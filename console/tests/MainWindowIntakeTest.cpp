@@ -205,7 +205,8 @@ TEST_F(MainWindowTest, ValuesGoToTheInnermostOpenMethod) {
   EXPECT_EQ(Cell(local, 2, 1), "");
 
   // A click in the tree chooses the method of the clicked line.
-  TZRKLogTreeItem* count = RootFrame()->Core().Root()->Child(1)->Child(2)->Child(0);
+  const TZRKLogTreeCore& core = RootFrame()->Core();
+  TZRKLogTreeItem* count = core.Child(core.Child(core.Child(core.Root(), 1), 2), 0);
   ASSERT_EQ(count->Message().Title(), u"count=3");
   emit RootFrame()->Clicked(count);
   EXPECT_EQ(box->currentIndex(), 2);

@@ -264,12 +264,13 @@ std::unique_ptr<TZRKLogMessage> SessionMessage(int i) {
 // The rows a model gives, below parent, must be the tree's shown lines.
 void ExpectRowsAreTheShownLines(const TZRKLogTreeModel& model, const QModelIndex& parent,
                                 const TZRKLogTreeItem& line, int& rows) {
-  ASSERT_EQ(model.rowCount(parent), line.ShownChildCount());
-  for (int row = 0; row < line.ShownChildCount(); ++row) {
+  const TZRKLogTreeCore& tree = model.Core();
+  ASSERT_EQ(model.rowCount(parent), tree.ShownChildCount(&line));
+  for (int row = 0; row < tree.ShownChildCount(&line); ++row) {
     const QModelIndex index = model.index(row, 0, parent);
-    ASSERT_EQ(model.ItemFromIndex(index), line.ShownChild(row));
+    ASSERT_EQ(model.ItemFromIndex(index), tree.ShownChild(&line, row));
     ++rows;
-    ExpectRowsAreTheShownLines(model, index, *line.ShownChild(row), rows);
+    ExpectRowsAreTheShownLines(model, index, *tree.ShownChild(&line, row), rows);
   }
 }
 

@@ -68,9 +68,9 @@ class ShadowListener : public IZRKLogTreeListener {
   void Copy(TZRKLogTreeItem* item) {
     auto& list = FShown[item];
     list.clear();
-    for (int row = 0; row < item->ShownChildCount(); ++row) {
-      list.push_back(item->ShownChild(row));
-      Copy(item->ShownChild(row));
+    for (int row = 0; row < FTree.ShownChildCount(item); ++row) {
+      list.push_back(FTree.ShownChild(item, row));
+      Copy(FTree.ShownChild(item, row));
     }
   }
   void Forget(TZRKLogTreeItem* item) {
@@ -83,8 +83,8 @@ class ShadowListener : public IZRKLogTreeListener {
   void Compare(const TZRKLogTreeItem* parent) const {
     auto it = FShown.find(const_cast<TZRKLogTreeItem*>(parent));
     std::vector<TZRKLogTreeItem*> expected;
-    for (int row = 0; row < parent->ShownChildCount(); ++row)
-      expected.push_back(parent->ShownChild(row));
+    for (int row = 0; row < FTree.ShownChildCount(parent); ++row)
+      expected.push_back(FTree.ShownChild(parent, row));
     const std::vector<TZRKLogTreeItem*> none;
     const auto& seen = it == FShown.end() ? none : it->second;
     ASSERT_EQ(seen, expected) << "under " << (parent->IsRoot() ? "root" : LineName(parent));
@@ -187,14 +187,14 @@ TEST_F(LogTreeCoreTest, MethodLinesHaveTheirImagesAndAutoExpandExpands) {
   EXPECT_EQ(enter->Image(), 0);
   EXPECT_TRUE(enter->Expanded());
   EXPECT_EQ(Shadow.ExpandCount, 1);
-  EXPECT_EQ(enter->Child(0)->Image(), 5);
+  EXPECT_EQ(Tree.Child(enter, 0)->Image(), 5);
   EXPECT_EQ(Tree.TopLevel(1)->Image(), 1);
-  EXPECT_TRUE(enter->Child(0)->Reachable());
+  EXPECT_TRUE(Tree.Child(enter, 0)->Reachable());
 
   View.SetAutoExpand(false);
   Feed(Tree, Store, {u">B", u"y"});
   EXPECT_FALSE(Tree.TopLevel(2)->Expanded());
-  EXPECT_FALSE(Tree.TopLevel(2)->Child(0)->Reachable()) << "below a collapsed line";
+  EXPECT_FALSE(Tree.Child(Tree.TopLevel(2), 0)->Reachable()) << "below a collapsed line";
 }
 
 TEST_F(LogTreeCoreTest, MarkersColourHideAndAnnounce) {
@@ -207,18 +207,18 @@ TEST_F(LogTreeCoreTest, MarkersColourHideAndAnnounce) {
 
   EXPECT_EQ(Dump(Tree), "start, >A([secret token], disk full), <A");
   TZRKLogTreeItem* method = Tree.TopLevel(1);
-  EXPECT_EQ(method->ShownChildCount(), 1);
-  TZRKLogTreeItem* disk = method->ShownChild(0);
+  EXPECT_EQ(Tree.ShownChildCount(method), 1);
+  TZRKLogTreeItem* disk = Tree.ShownChild(method, 0);
   EXPECT_EQ(LineName(disk), "disk full");
   EXPECT_EQ(disk->Row(), 0);
   EXPECT_EQ(disk->Index(), 1);
   ASSERT_TRUE(disk->HasOwnBackground());
-  EXPECT_EQ(disk->OwnBackground(), 0x0000FFu) << "the first marker that takes a line acts alone";
+  EXPECT_EQ(Tree.OwnBackground(disk), 0x0000FFu) << "the first marker that takes a line acts alone";
   EXPECT_FALSE(Tree.TopLevel(0)->HasOwnBackground());
   EXPECT_EQ(announcer.Entries, std::vector<std::string>{"secret token#4"});
 
   // A hidden line is still found by its message (navigation steps over it).
-  TZRKLogTreeItem* secret = method->Child(0);
+  TZRKLogTreeItem* secret = Tree.Child(method, 0);
   EXPECT_EQ(Tree.FindItemByData(&secret->Message()), secret);
   EXPECT_FALSE(secret->Reachable());
 }
@@ -239,7 +239,7 @@ TEST_F(LogTreeCoreTest, MarkerThatFailsLeavesTheLineAddedAndRaises) {
 TEST_F(LogTreeCoreTest, NewCommentGoesToTheSelectionOfTheFirstTreeOnly) {
   Feed(Tree, Store, {u"a", u">A", u"b", u"c"});
   TZRKLogTreeItem* method = Tree.TopLevel(1);
-  TZRKLogTreeItem* selected = method->Child(1);  // "c"
+  TZRKLogTreeItem* selected = Tree.Child(method, 1);  // "c"
 
   TZRKLogMessage* comment = Store.Data(u"Comment=look here", SubtypeNewComment);
   TZRKLogTreeCore other;
@@ -277,7 +277,7 @@ TEST_F(LogTreeCoreTest, SeparatorFollowsTheLineAndItsSubtree) {
 
   // Separator lines of a view that hides them are there, hidden.
   View.SetVisibleSeparator(false);
-  TZRKLogTreeItem* hidden = Tree.InsertSeparator(method->Child(0), *separator);
+  TZRKLogTreeItem* hidden = Tree.InsertSeparator(Tree.Child(method, 0), *separator);
   EXPECT_EQ(Dump(Tree), "a, >A(b, [~]), ~, <A, c");
   EXPECT_TRUE(hidden->Hidden());
   EXPECT_EQ(Tree.FindItemByData(separator), hidden) << "the first line in tree order";
@@ -289,9 +289,9 @@ TEST_F(LogTreeCoreTest, SeparatorFollowsTheLineAndItsSubtree) {
 TEST_F(LogTreeCoreTest, DeletingAParentAndItsChildNeverTouchesFreedLines) {
   Feed(Tree, Store, {u"a", u">A", u"b", u">B", u"c"});
   TZRKLogTreeItem* outer = Tree.TopLevel(1);
-  TZRKLogTreeItem* child = outer->Child(0);
+  TZRKLogTreeItem* child = Tree.Child(outer, 0);
   TZRKLogTreeItemRef bookmark(child);
-  TZRKLogTreeItemRef current(outer->Child(1)->Child(0));
+  TZRKLogTreeItemRef current(Tree.Child(Tree.Child(outer, 1), 0));
   TZRKLogTreeItemRef kept(Tree.TopLevel(0));
   ASSERT_EQ(LineName(Tree.CurrentMethod()), ">B");
 
@@ -317,7 +317,7 @@ TEST_F(LogTreeCoreTest, DeletingAParentAndItsChildNeverTouchesFreedLines) {
 TEST_F(LogTreeCoreTest, ClearThisKeepsCurrentMethodValid) {
   TZRKLogTreeItemRef bookmark;
   Feed(Tree, Store, {u">A", u">B", u"x"});
-  bookmark = Tree.TopLevel(0)->Child(0);
+  bookmark = Tree.Child(Tree.TopLevel(0), 0);
   Tree.ClearThis();
   EXPECT_EQ(Tree.CurrentMethod(), nullptr);
   EXPECT_EQ(View.CurrentMethod(), nullptr);
@@ -438,7 +438,7 @@ TEST_F(LogTreeCoreTest, FindFollowsEveryLineThroughDeletesClearsAndReloads) {
 
 TEST_F(LogTreeCoreTest, TreeOrderWalksEveryLineBothWays) {
   Feed(Tree, Store, {u"a", u">A", u">B", u"b", u"<B", u"c", u"<A", u"d"});
-  Tree.SetItemHidden(Tree.TopLevel(1)->Child(1), true);
+  Tree.SetItemHidden(Tree.Child(Tree.TopLevel(1), 1), true);
   std::vector<std::string> forward, backward;
   for (TZRKLogTreeItem* line = Tree.First(); line; line = Tree.Next(line))
     forward.push_back(LineName(line));
@@ -458,18 +458,18 @@ TEST_F(LogTreeCoreTest, HidingAndShowingKeepRowsInStep) {
   Feed(Tree, Store, {u"a", u"b", u"c", u"d", u"e"});
   Tree.SetItemHidden(Tree.TopLevel(1), true);
   Tree.SetItemHidden(Tree.TopLevel(3), true);
-  EXPECT_EQ(Tree.Root()->ShownChildCount(), 3);
-  EXPECT_EQ(LineName(Tree.Root()->ShownChild(2)), "e");
+  EXPECT_EQ(Tree.ShownChildCount(Tree.Root()), 3);
+  EXPECT_EQ(LineName(Tree.ShownChild(Tree.Root(), 2)), "e");
   EXPECT_EQ(Tree.TopLevel(4)->Row(), 2);
   Tree.CheckSanity();
   Shadow.Check();
-  Tree.TopLevel(1)->SetLineHidden(false);  // as a marker would
+  Tree.SetItemHidden(Tree.TopLevel(1), false);
   EXPECT_EQ(Tree.TopLevel(1)->Row(), 1);
   EXPECT_EQ(Tree.TopLevel(4)->Row(), 3);
   Tree.SetItemHidden(Tree.TopLevel(3), false);
   EXPECT_EQ(Tree.TopLevel(4)->Row(), 4);
   int changes = Shadow.ChangedCount;
-  Tree.TopLevel(2)->SetOwnBackground(0x00FF00);
+  Tree.SetOwnBackground(Tree.TopLevel(2), 0x00FF00);
   Tree.SetSecondImage(Tree.TopLevel(2), 3);
   EXPECT_EQ(Shadow.ChangedCount, changes + 2);
   EXPECT_EQ(Tree.TopLevel(2)->SecondImage(), 3);
@@ -505,6 +505,9 @@ TEST_F(LogTreeCoreTest, RandomOperationsKeepTheTreeSane) {
     // others numbered with gaps now and then.
     Store.SetNumbered(seed % 3 != 0);
     std::vector<TZRKLogTreeItemRef> refs;
+    // Lines coloured by hand, with their colour (0xFFFFFFFF: none); more
+    // colours than the tree's palette holds.
+    std::vector<std::pair<TZRKLogTreeItemRef, uint32_t>> colored;
     auto anyLine = [&]() -> TZRKLogTreeItem* {
       if (!Tree.ItemCount()) return nullptr;
       size_t steps = random() % Tree.ItemCount();
@@ -531,8 +534,19 @@ TEST_F(LogTreeCoreTest, RandomOperationsKeepTheTreeSane) {
         if (TZRKLogTreeItem* line = anyLine()) Tree.DeleteItem(line);
       } else if (what < 92) {
         if (TZRKLogTreeItem* line = anyLine()) Tree.SetItemHidden(line, !line->Hidden());
-      } else if (what < 97) {
+      } else if (what < 95) {
         refs.emplace_back(anyLine());
+      } else if (what < 97) {
+        for (int n = 0; n < 4; ++n) {
+          TZRKLogTreeItem* line = anyLine();
+          if (!line) break;
+          const uint32_t color = random() % 30;
+          if (color == 0)
+            Tree.ClearOwnBackground(line);
+          else
+            Tree.SetOwnBackground(line, color);
+          colored.emplace_back(TZRKLogTreeItemRef(line), color ? color : 0xFFFFFFFFu);
+        }
       } else if (what < 98) {
         Tree.ClearThis();
       } else if (TZRKLogTreeItem* line = anyLine()) {
@@ -551,6 +565,13 @@ TEST_F(LogTreeCoreTest, RandomOperationsKeepTheTreeSane) {
       if (ref) {
         EXPECT_EQ(ref.Tree(), &Tree);
       }
+    }
+    std::map<const TZRKLogTreeItem*, uint32_t> lastColor;
+    for (const auto& [ref, color] : colored)
+      if (ref) lastColor[ref.Get()] = color;
+    for (const auto& [line, color] : lastColor) {
+      EXPECT_EQ(line->HasOwnBackground(), color != 0xFFFFFFFFu);
+      if (color != 0xFFFFFFFFu) EXPECT_EQ(Tree.OwnBackground(line), color);
     }
   }
 }

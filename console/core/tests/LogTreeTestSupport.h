@@ -83,18 +83,18 @@ inline std::string LineName(const TZRKLogTreeItem* item) {
 }
 
 // The whole tree, hidden lines included: "a, >A(b, c), <A".
-inline std::string Dump(const TZRKLogTreeItem* parent) {
+inline std::string Dump(const TZRKLogTreeCore& tree, const TZRKLogTreeItem* parent) {
   std::string out;
-  for (int i = 0; i < parent->ChildCount(); ++i) {
-    const TZRKLogTreeItem* child = parent->Child(i);
+  for (int i = 0; i < tree.ChildCount(parent); ++i) {
+    const TZRKLogTreeItem* child = tree.Child(parent, i);
     if (i) out += ", ";
     out += LineName(child);
-    if (child->ChildCount()) out += "(" + Dump(child) + ")";
+    if (tree.ChildCount(child)) out += "(" + Dump(tree, child) + ")";
   }
   return out;
 }
 inline std::string Dump(const TZRKLogTreeCore& tree) {
-  return Dump(tree.Root());
+  return Dump(tree, tree.Root());
 }
 
 inline std::unique_ptr<TZRKLogColoredMarker> TitleMarker(std::u16string_view word, uint32_t color,
