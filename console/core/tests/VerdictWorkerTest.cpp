@@ -12,6 +12,7 @@
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "logmsg/Subtypes.h"
+#include "reception/LogCollector.h"
 #include "views/ChainVerdicts.h"
 #include "views/LogColoredMarker.h"
 #include "views/LogView.h"
@@ -118,6 +119,67 @@ TEST(VerdictWorker, StopLetsGoOfTheMessagesBeforeItReturns) {
   auto messages = Messages(100);
   TZRKVerdictWorker unfinished(*verdicts, nullptr);
   Feed(unfinished, messages, 0, messages.size());
+}
+
+// The way a window loads a file: a reading thread decodes the messages and
+// hands them to the worker as it goes, while another thread waits; with a
+// cancel half-way or without. Every message read gets the live chains'
+// answers once both threads are done.
+TEST(VerdictWorker, WorksAlongsideTheThreadThatReadsTheFile) {
+  auto view = MarkedView();
+  ostro::MemoryStream file;
+  {
+    TZRKLogCollector collector;
+    collector.SetLogged(true);
+    auto messages = Messages(30000);
+    for (auto& m : messages) collector.ProcessMessage(m);
+    collector.SaveToStream(file);
+  }
+  struct Feed final : TZRKLogCollector::TZRKReadControl::Watcher {
+    explicit Feed(TZRKVerdictWorker& w) : worker(w) {}
+    TZRKVerdictWorker& worker;
+    std::vector<const TZRKLogMessage*> batch;
+    void MessagesRead(const TZRKLogCollector::TZRKMessageList& all, size_t from) override {
+      batch.clear();
+      for (size_t i = from; i < all.size(); ++i) batch.push_back(all[i].get());
+      worker.Push(batch);
+    }
+    void ReadFailed() noexcept override { worker.Stop(); }
+  };
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "whole");
+    auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
+    verdicts->AddView(*view);
+    TZRKLogCollector::TZRKLogRead read;
+    {
+      TZRKVerdictWorker worker(*verdicts, nullptr);
+      Feed feed(worker);
+      TZRKLogCollector::TZRKReadControl control;
+      control.Watch = &feed;
+      ostro::MemoryStream in(file.Bytes());
+      std::thread reader([&] {
+        read = TZRKLogCollector::ReadLogStream(in, {}, &control);
+        worker.Finish();
+      });
+      if (cancel) {
+        while (control.Read.load() < 5000) std::this_thread::yield();
+        control.Cancel.store(true);
+        worker.Stop();
+      }
+      reader.join();
+      while (!worker.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(read.Messages.empty());
+    EXPECT_LE(verdicts->Count(), read.Messages.size());
+    if (!cancel) EXPECT_EQ(verdicts->Count(), read.Messages.size());
+    std::vector<TZRKLogView*> views{view.get()};
+    verdicts->Attach(views);
+    TZRKFilterController reference;
+    reference.Assign(view->FilterController());
+    for (const auto& m : read.Messages)
+      ASSERT_EQ(view->FilterController().IsObjectAvailable(*m), reference.IsObjectAvailable(*m));
+    verdicts->Detach(views);
+  }
 }
 
 }  // namespace
