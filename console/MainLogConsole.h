@@ -34,6 +34,8 @@
 namespace ostro::platform {
 class SingleInstance;
 }
+class TZRKChainVerdicts;
+class TZRKVerdictWorker;
 class QAbstractItemModel;
 class QAction;
 class QCheckBox;
@@ -269,7 +271,12 @@ class TZRKMainLogConsole : public QMainWindow {
   bool AskKeepRecovered(const QString& text);
   // Reads a log file on a worker thread while the event loop turns; throws
   // what the reading threw.
-  TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName);
+  // When `verdicts` is given, a second worker works it out from the
+  // messages as they are read; the wait ends when both are done.
+  TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName,
+                                                 TZRKChainVerdicts* verdicts);
+  // The views of the log trees (the frames'), in order.
+  std::vector<TZRKLogView*> FrameViews() const;
   // Empties the views and the log of live messages that arrived while a
   // file was read or a question was open, before the log is replaced.
   void ClearLiveArrivals();
@@ -320,6 +327,11 @@ class TZRKMainLogConsole : public QMainWindow {
   bool FReading = false;
   bool FCloseAfterRead = false;
   TZRKLogCollector::TZRKReadControl* FReadControl = nullptr;
+  TZRKVerdictWorker* FVerdictWorker = nullptr;
+  // While a file's messages are accepted: the answers of the views' chains
+  // worked out while it was read, and the log's size at the last look.
+  std::shared_ptr<TZRKChainVerdicts> FLoadVerdicts;
+  size_t FLoadVerdictsLogSize = 0;
   qint64 FLastProgressPaint = 0;
   QElapsedTimer FProgressClock;
 

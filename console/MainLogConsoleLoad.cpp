@@ -12,15 +12,20 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <exception>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "console/ErrorReporter.h"
 #include "console/LogTree.h"
 #include "console/MainLogConsole.h"
 #include "console/QtText.h"
+#include "console/core/ConsoleSubtypes.h"
+#include "console/core/VerdictWorker.h"
 #include "controls/KwTreeView.h"
 #include "controls/RecentFiles.h"
 #include "reception/WMCopyDataCollector.h"
+#include "views/ChainVerdicts.h"
 #include "views/LogView.h"
 
 namespace {
@@ -30,9 +35,36 @@ QString ReadingLabel(int64_t read, int32_t count) {
   return QStringLiteral("Reading %1 messages").arg(read);
 }
 
+// Hands the messages read to the worker that evaluates the views' chains.
+class VerdictFeed final : public TZRKLogCollector::TZRKReadControl::Watcher {
+ public:
+  explicit VerdictFeed(TZRKVerdictWorker& worker) : FWorker(worker) {}
+  void MessagesRead(const TZRKLogCollector::TZRKMessageList& all, size_t from) override {
+    FBatch.clear();
+    for (size_t i = from; i < all.size(); ++i) FBatch.push_back(all[i].get());
+    FWorker.Push(FBatch);
+  }
+  void ReadFailed() noexcept override { FWorker.Stop(); }
+
+ private:
+  TZRKVerdictWorker& FWorker;
+  std::vector<const TZRKLogMessage*> FBatch;
+};
+
 }  // namespace
 
-TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString& fileName) {
+std::vector<TZRKLogView*> TZRKMainLogConsole::FrameViews() const {
+  std::vector<TZRKLogView*> views;
+  for (TLogTree* frame : FLogTreeList.Items())
+    if (frame->View()) views.push_back(frame->View());
+  return views;
+}
+
+TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString& fileName,
+                                                                   TZRKChainVerdicts* verdicts) {
+  // Declared first, gone last: the threads post to the loop until they are
+  // joined.
+  QEventLoop loop;
   struct Outcome {
     TZRKLogCollector::TZRKLogRead read;
     std::exception_ptr error;
@@ -41,15 +73,42 @@ TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString
   TZRKLogCollector::TZRKReadControl control;
   const std::string name = fileName.toStdString();
   const TZRKLogReadOptions options = Log().ReadOptions();
-  QEventLoop loop;
+
+  // The wait ends when the reader and the evaluating worker are both done.
+  // The worker is stopped and joined before the messages can go (it is
+  // declared after the outcome that holds them).
+  std::optional<TZRKVerdictWorker> worker;
+  std::optional<VerdictFeed> feed;
+  auto allDone = [&outcome, &worker] { return outcome.done.load() && (!worker || worker->Done()); };
+  auto checkDone = [&loop, allDone] {
+    QMetaObject::invokeMethod(
+        &loop,
+        [&loop, allDone] {
+          if (allDone()) loop.quit();
+        },
+        Qt::QueuedConnection);
+  };
+  if (verdicts) {
+    worker.emplace(*verdicts, checkDone);
+    feed.emplace(*worker);
+    control.Watch = &*feed;
+  }
+  struct Published {
+    TZRKVerdictWorker*& slot;
+    ~Published() { slot = nullptr; }
+  } published{FVerdictWorker};
+  FVerdictWorker = worker ? &*worker : nullptr;
 
   // The progress shows the count read about ten times a second; Cancel stops
   // the reader after the message being decoded.
   QTimer progress;
   progress.setInterval(80);
-  QObject::connect(&progress, &QTimer::timeout, this, [this, &control] {
+  QObject::connect(&progress, &QTimer::timeout, this, [this, &control, &worker] {
     if (!FProgress) return;
-    if (FProgress->wasCanceled()) control.Cancel.store(true);
+    if (FProgress->wasCanceled()) {
+      control.Cancel.store(true);
+      if (worker) worker->Stop();
+    }
     const int32_t count = control.Count.load(std::memory_order_relaxed);
     const int64_t read = control.Read.load(std::memory_order_relaxed);
     FProgress->setRange(0, std::max(count, 1));
@@ -57,8 +116,10 @@ TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString
     FProgress->setLabelText(ReadingLabel(read, count));
   });
   if (FProgress)
-    QObject::connect(FProgress, &QProgressDialog::canceled, &loop,
-                     [&control] { control.Cancel.store(true); });
+    QObject::connect(FProgress, &QProgressDialog::canceled, &loop, [&control, &worker] {
+      control.Cancel.store(true);
+      if (worker) worker->Stop();
+    });
 
   // Whatever ends the wait, the worker is stopped and joined before the
   // outcome and the control go.
@@ -79,18 +140,19 @@ TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString
     FReadControl = &control;
     // Nothing thrown on the worker leaves it: it comes back as the
     // outcome's error and is thrown here, on the user-interface thread.
-    Join join{std::thread([&outcome, &control, &loop, name, options]() noexcept {
+    Join join{std::thread([&outcome, &control, &worker, checkDone, name, options]() noexcept {
                 try {
                   outcome.read = TZRKLogCollector::ReadLogFile(name, options, &control);
                 } catch (...) {
                   outcome.error = std::current_exception();
                 }
                 outcome.done.store(true);
-                QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+                if (worker) worker->Finish();
+                checkDone();
               }),
               control, FReadControl, outcome.done};
     progress.start();
-    if (!outcome.done.load()) loop.exec();
+    if (!allDone()) loop.exec();
     progress.stop();
   }
   if (outcome.error) std::rethrow_exception(outcome.error);
@@ -135,11 +197,25 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
       window.HoldPanels(false);
       for (QWidget* w : widgets) w->setUpdatesEnabled(true);
       delete progress;
+      if (window.FLoadVerdicts) {
+        window.FLoadVerdicts->Detach(window.FrameViews());
+        window.FLoadVerdicts.reset();
+      }
     }
   } thaw{*this, frozen, FProgress, FReading};
   bool ok = true;
   try {
-    TZRKLogCollector::TZRKLogRead read = ReadLogFileApart(fileName);
+    // The views' chains and markers are evaluated on another worker while
+    // the file is read, on copies; accepting the messages then looks the
+    // answers up. Only while the log keeps its messages: a message the log
+    // frees after showing it could give its address to a later one.
+    std::shared_ptr<TZRKChainVerdicts> verdicts;
+    if (Log().Logged()) {
+      verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeNewComment);
+      for (TZRKLogView* view : FrameViews()) verdicts->AddView(*view);
+      if (verdicts->Empty()) verdicts.reset();
+    }
+    TZRKLogCollector::TZRKLogRead read = ReadLogFileApart(fileName, verdicts.get());
     FReading = false;
     if (FCloseAfterRead) {
       // The window is closing: nothing is shown any more.
@@ -158,6 +234,11 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
       for (TLogTree* frame : FLogTreeList.Items())
         if (frame->View() && frame->View()->FilterController().Count() == 0)
           frame->Core().ReserveLines(read.Messages.size());
+    }
+    if (verdicts && !read.Damaged && Log().Logged()) {
+      FLoadVerdicts = verdicts;
+      FLoadVerdictsLogSize = 0;
+      FLoadVerdicts->Attach(FrameViews());
     }
     TZRKLogCollector::TZRKLoadResult result = Log().AcceptRead(read);
     switch (result.Status) {
@@ -205,6 +286,7 @@ void TZRKMainLogConsole::ClearLiveArrivals() {
 
 void TZRKMainLogConsole::CancelOpening() {
   if (FReadControl) FReadControl->Cancel.store(true);
+  if (FVerdictWorker) FVerdictWorker->Stop();
   Log().CancelLoading();
 }
 
@@ -235,4 +317,17 @@ void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
   if (FProgress && FProgress->wasCanceled()) Log().CancelLoading();
+  if (FLoadVerdicts) {
+    // Whatever ran meanwhile may have changed a chain or a view. Should the
+    // log have lost messages (it never does while loading), their addresses
+    // could come back: the answers are dropped.
+    const size_t size = Log().MessageList().size();
+    if (size < FLoadVerdictsLogSize || !Log().Logged()) {
+      FLoadVerdicts->Detach(FrameViews());
+      FLoadVerdicts.reset();
+    } else {
+      FLoadVerdictsLogSize = size;
+      FLoadVerdicts->Attach(FrameViews());
+    }
+  }
 }

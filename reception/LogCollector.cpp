@@ -262,6 +262,15 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
                                                               const TZRKLogReadOptions& options,
                                                               TZRKReadControl* control) {
   TZRKLogRead read;
+  // Should anything throw, the watcher lets go of the messages before they
+  // are freed.
+  struct LetGo {
+    TZRKReadControl* control;
+    bool failed = true;
+    ~LetGo() {
+      if (failed && control && control->Watch) control->Watch->ReadFailed();
+    }
+  } letGo{control};
   // A stream that is not a log stream throws here, before anything is read.
   TZRKLogStreamReader reader(stream, options);
   if (!control) {
@@ -272,16 +281,24 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
     // the count read is published every few hundred.
     constexpr unsigned kPublishEvery = 256;
     unsigned sincePublished = 0;
+    size_t told = 0;
+    auto publish = [&] {
+      control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
+      if (control->Watch && told < read.Messages.size()) {
+        control->Watch->MessagesRead(read.Messages, told);
+        told = read.Messages.size();
+      }
+    };
     while (!control->Cancel.load(std::memory_order_relaxed)) {
       std::unique_ptr<TZRKLogMessage> message = reader.Next();
       if (!message) break;
       read.Messages.push_back(std::move(message));
       if (++sincePublished == kPublishEvery) {
         sincePublished = 0;
-        control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
+        publish();
       }
     }
-    control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
+    publish();
     read.Cancelled = !reader.AtEnd();
   }
   if (reader.Damaged()) {
@@ -289,6 +306,7 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
     read.Error = reader.Error();
     read.Index = reader.Index();
   }
+  letGo.failed = false;
   return read;
 }
 

@@ -75,6 +75,19 @@ class TZRKLogCollector {
     // hundred messages.
     std::atomic<int32_t> Count{0};
     std::atomic<int64_t> Read{0};
+    // Told of the messages as they are read, on the reading thread: every
+    // few hundred, MessagesRead(all, from) with the messages read so far,
+    // of which those from index `from` on are new. They stay alive (in the
+    // read, then in the read handed back) unless the read fails: ReadFailed
+    // is then called before any of them is freed, and returns only once the
+    // watcher no longer looks at them.
+    class Watcher {
+     public:
+      virtual ~Watcher() = default;
+      virtual void MessagesRead(const TZRKMessageList& all, size_t from) = 0;
+      virtual void ReadFailed() noexcept = 0;
+    };
+    Watcher* Watch = nullptr;
   };
 
   TZRKLogCollector();

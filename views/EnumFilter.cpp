@@ -25,6 +25,7 @@ std::u16string TZRKEnumFilter::GetValueAsString() const {
 }
 
 void TZRKEnumFilter::SetValueAsString(std::u16string_view text) {
+  NoteEdit();
   // The first "Name(digits)" in the text.
   for (size_t open = text.find(u'('); open != std::u16string_view::npos;
        open = text.find(u'(', open + 1)) {

@@ -13,14 +13,24 @@ class TZRKEnumFilter : public TZRKFilter {
   TZRKFilterClass ClassType() const override { return Class(); }
 
   uint8_t Value() const { return FValue; }
-  void SetValue(uint8_t value) { FValue = value; }
+  void SetValue(uint8_t value) {
+    FValue = value;
+    NoteEdit();
+  }
   const std::u16string& TypeName() const { return FTypeName; }
-  void SetTypeName(std::u16string name) { FTypeName = std::move(name); }
+  void SetTypeName(std::u16string name) {
+    FTypeName = std::move(name);
+    NoteEdit();
+  }
 
   std::u16string GetValueAsString() const override;
   // Reads "Name(ordinal)"; a text of another form leaves both unchanged.
   void SetValueAsString(std::u16string_view text) override;
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x0030; }
+  bool SameValue(const TZRKFilter& other) const override {
+    const auto& o = static_cast<const TZRKEnumFilter&>(other);
+    return FValue == o.FValue && FTypeName == o.FTypeName;
+  }
 
   // Operations other than Equal and NotEqual fail.
   bool Accept(std::u16string_view typeName, uint8_t value) const {

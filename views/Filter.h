@@ -4,6 +4,7 @@
 // the condition to Accept it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,7 @@ class TZRKFilter : public TZRKBasePersistent {
   void SetField(std::u16string field) {
     FField = std::move(field);
     ++FFieldStamp;
+    NoteEdit();
   }
   // Changes with every SetField and SetOperation, so that a chain's evaluation
   // structure, which resolves the property once, notices a condition edited in
@@ -74,7 +76,13 @@ class TZRKFilter : public TZRKBasePersistent {
   void SetOperation(TZRKFilterOperation op) {
     FOperation = op;
     ++FFieldStamp;
+    NoteEdit();
   }
+
+  // Counts every change made to any condition of the program (its field,
+  // operation or value). Answers a chain was given for a run of messages
+  // (TZRKFilterController::SetVerdicts) are trusted only while it stays put.
+  static uint64_t EditCount() { return FEditCount.load(std::memory_order_relaxed); }
 
   virtual TZRKFilterClass ClassType() const = 0;
   TZRKFilterKind Kind() const { return ClassType()->Kind; }
@@ -91,8 +99,11 @@ class TZRKFilter : public TZRKBasePersistent {
   virtual std::u16string GetValueAsString() const = 0;
   virtual void SetValueAsString(std::u16string_view text) = 0;
   virtual TZRKLogFilterOperations GetAvailableOpertaions() const = 0;
+  // Whether `other`, a condition of the same class, holds the same value.
+  virtual bool SameValue(const TZRKFilter& other) const = 0;
 
  protected:
+  static void NoteEdit() { FEditCount.fetch_add(1, std::memory_order_relaxed); }
   // Copies the kind's value fields from a source of the same class.
   virtual void AssignValue(const TZRKFilter& source) = 0;
 
@@ -100,4 +111,5 @@ class TZRKFilter : public TZRKBasePersistent {
   std::u16string FField;
   TZRKFilterOperation FOperation = cmpContains;
   uint32_t FFieldStamp = 0;
+  static inline std::atomic<uint64_t> FEditCount{0};
 };

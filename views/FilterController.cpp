@@ -5,6 +5,7 @@
 
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
+#include "views/ChainVerdicts.h"
 #include "views/internal/ChainText.h"
 
 // The evaluation structure: the chain as an OR of AND groups, each condition
@@ -24,6 +25,9 @@ struct TZRKFilterController::Compiled {
   // Every regular-expression condition, compiled before each evaluation so that
   // a pattern that does not compile is reported whatever the other conditions say.
   std::vector<TZRKStringFilter*> Patterns;
+  // TZRKFilter::EditCount() when every pattern last compiled: until some
+  // condition changes, they need not be looked at again.
+  uint64_t PatternsReadyAt = UINT64_MAX;
   bool PassAll = true;
 };
 
@@ -228,11 +232,53 @@ void TZRKFilterController::Rebuild() {
   FNeedRebuild = false;
 }
 
+void TZRKFilterController::SetVerdicts(std::shared_ptr<const TZRKChainVerdicts> verdicts,
+                                       int slot) {
+  FVerdicts = std::move(verdicts);
+  FVerdictSlot = slot;
+  FVerdictEdits = TZRKFilter::EditCount();
+}
+
+bool TZRKFilterController::SameChainAs(const TZRKFilterController& other) const {
+  if (FClass != other.FClass || FItems.size() != other.FItems.size()) return false;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TZRKBasePersistent* a = FItems[i].get();
+    const TZRKBasePersistent* b = other.FItems[i].get();
+    const auto* fa = dynamic_cast<const TZRKFilter*>(a);
+    const auto* fb = dynamic_cast<const TZRKFilter*>(b);
+    if (fa || fb) {
+      if (!fa || !fb || fa->ClassType() != fb->ClassType() || fa->Field() != fb->Field() ||
+          fa->Operation() != fb->Operation() || !fa->SameValue(*fb))
+        return false;
+      continue;
+    }
+    const auto* ja = dynamic_cast<const TZRKJoinMethod*>(a);
+    const auto* jb = dynamic_cast<const TZRKJoinMethod*>(b);
+    if (!ja || !jb || ja->GetJoinMethod() != jb->GetJoinMethod()) return false;
+  }
+  return true;
+}
+
+bool TZRKFilterController::TestsProperty(std::u16string_view name) const {
+  for (const auto& item : FItems)
+    if (const auto* f = dynamic_cast<const TZRKFilter*>(item.get()); f && f->Field() == name)
+      return true;
+  return false;
+}
+
 bool TZRKFilterController::IsObjectAvailable(const TZRKLogMessage& message) {
+  if (FVerdicts && FVerdictEdits == TZRKFilter::EditCount()) {
+    const int answer = FVerdicts->Answer(message, FVerdictSlot);
+    if (answer >= 0) return answer != 0;
+  }
   if (FNeedRebuild) Rebuild();
   const Compiled& c = *FCompiled;
   if (c.PassAll) return true;
-  for (TZRKStringFilter* f : c.Patterns) f->PrepareRegExp();
+  if (c.PatternsReadyAt != TZRKFilter::EditCount()) {
+    const uint64_t edits = TZRKFilter::EditCount();
+    for (TZRKStringFilter* f : c.Patterns) f->PrepareRegExp();
+    FCompiled->PatternsReadyAt = edits;
+  }
 
   const Compiled::Node* n = c.Nodes.data();
   const Compiled::Node* const end = n + c.Nodes.size();

@@ -32,6 +32,7 @@
 #include "views/StringFilter.h"
 
 class TZRKLogMessage;
+class TZRKChainVerdicts;
 
 class TZRKFilterController {
  public:
@@ -84,6 +85,22 @@ class TZRKFilterController {
   // may be skipped; the outcome never depends on the order of evaluation.
   bool IsObjectAvailable(const TZRKLogMessage& message);
 
+  // Whether `other` is an equal chain: the same tested class and, item by
+  // item, conditions of the same class on the same property with the same
+  // operation and value, and the same join words.
+  bool SameChainAs(const TZRKFilterController& other) const;
+  // Whether a condition of the chain tests the property `name`.
+  bool TestsProperty(std::u16string_view name) const;
+
+  // Answers worked out ahead for a run of messages (row `slot` of
+  // `verdicts`): IsObjectAvailable takes a message's answer from there and
+  // evaluates only messages it has no answer for. The answers are trusted
+  // only while no condition anywhere changes (TZRKFilter::EditCount) and the
+  // chain keeps its items; whoever sets them makes sure they are this chain's
+  // answers. Null drops them.
+  void SetVerdicts(std::shared_ptr<const TZRKChainVerdicts> verdicts, int slot);
+  const TZRKChainVerdicts* Verdicts() const { return FVerdicts.get(); }
+
   // The text form. Reading clears the chain first and is tolerant: operation
   // words in any case, a missing join word read as AND, an unknown operation
   // word kept as an operation outside every set, conditions on unknown
@@ -109,7 +126,10 @@ class TZRKFilterController {
 
   TZRKFilter* AddFilter(std::unique_ptr<TZRKFilter> filter, TZRKFilterOperation op);
   std::unique_ptr<TZRKFilter> NewFilter(std::u16string_view fieldName, TZRKFilterKind wanted) const;
-  void Changed() { FNeedRebuild = true; }
+  void Changed() {
+    FNeedRebuild = true;
+    FVerdicts.reset();
+  }
   void Rebuild();
 
   TZRKClass FClass;
@@ -118,4 +138,7 @@ class TZRKFilterController {
   std::unique_ptr<Compiled> FCompiled;
   bool FNeedRebuild = true;
   std::u16string FName;
+  std::shared_ptr<const TZRKChainVerdicts> FVerdicts;
+  int FVerdictSlot = 0;
+  uint64_t FVerdictEdits = 0;  // TZRKFilter::EditCount() when they were set
 };

@@ -27,6 +27,7 @@ void TZRKIntegerFilter::SetValueAsString(std::u16string_view text) {
       v > std::numeric_limits<int32_t>::max())
     v = 0;
   FValue = static_cast<int32_t>(v);
+  NoteEdit();
 }
 
 void TZRKIntegerFilter::AssignValue(const TZRKFilter& source) {

@@ -12,13 +12,19 @@ class TZRKIntegerFilter : public TZRKFilter {
   TZRKFilterClass ClassType() const override { return Class(); }
 
   int32_t Value() const { return FValue; }
-  void SetValue(int32_t value) { FValue = value; }
+  void SetValue(int32_t value) {
+    FValue = value;
+    NoteEdit();
+  }
 
   std::u16string GetValueAsString() const override;
   // Decimal with an optional sign; anything else, or a number outside 32 bits,
   // gives 0.
   void SetValueAsString(std::u16string_view text) override;
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x01BC; }
+  bool SameValue(const TZRKFilter& other) const override {
+    return FValue == static_cast<const TZRKIntegerFilter&>(other).FValue;
+  }
 
   bool Accept(int32_t value) const {
     switch (Operation()) {

@@ -15,6 +15,7 @@ TZRKFilterClass TZRKLogMessageSubTypeFilter::Class() {
 
 void TZRKLogMessageSubTypeFilter::SetValueAsString(std::u16string_view text) {
   FValue = ostro::Guid::FromString(text);
+  NoteEdit();
 }
 
 void TZRKLogMessageSubTypeFilter::AssignValue(const TZRKFilter& source) {

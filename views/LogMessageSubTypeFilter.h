@@ -10,12 +10,18 @@ class TZRKLogMessageSubTypeFilter : public TZRKFilter {
   TZRKFilterClass ClassType() const override { return Class(); }
 
   const ostro::Guid& Value() const { return FValue; }
-  void SetValue(const ostro::Guid& value) { FValue = value; }
+  void SetValue(const ostro::Guid& value) {
+    FValue = value;
+    NoteEdit();
+  }
 
   std::u16string GetValueAsString() const override { return FValue.ToString(); }
   // Throws ostro::ConvertError for a text that is not a braced GUID.
   void SetValueAsString(std::u16string_view text) override;
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x0030; }
+  bool SameValue(const TZRKFilter& other) const override {
+    return FValue == static_cast<const TZRKLogMessageSubTypeFilter&>(other).FValue;
+  }
 
   bool Accept(const ostro::Guid& value) const {
     switch (Operation()) {

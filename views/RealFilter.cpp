@@ -22,6 +22,7 @@ std::u16string TZRKRealFilter::GetValueAsString() const {
 void TZRKRealFilter::SetValueAsString(std::u16string_view text) {
   long double v = 0;
   FValue = ostro::views::ParseFloat(text, v) ? v : 0;
+  NoteEdit();
 }
 
 void TZRKRealFilter::AssignValue(const TZRKFilter& source) {

@@ -9,7 +9,10 @@ class TZRKRealFilter : public TZRKFilter {
   TZRKFilterClass ClassType() const override { return Class(); }
 
   long double Value() const { return FValue; }
-  void SetValue(long double value) { FValue = value; }
+  void SetValue(long double value) {
+    FValue = value;
+    NoteEdit();
+  }
 
   // The shortest decimal form that reads back as the same value, with "." as
   // the decimal separator.
@@ -17,6 +20,9 @@ class TZRKRealFilter : public TZRKFilter {
   // A decimal number ("," is taken for "." as well); anything else gives 0.
   void SetValueAsString(std::u16string_view text) override;
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x01BC; }
+  bool SameValue(const TZRKFilter& other) const override {
+    return FValue == static_cast<const TZRKRealFilter&>(other).FValue;
+  }
 
   bool Accept(double value) const {
     const long double v = value;

@@ -21,6 +21,7 @@ void TZRKStringFilter::SetValue(std::u16string value) {
         "A text value cannot hold a double quote (\"): the filter's text form could not keep "
         "it. Use the regular-expression operation and match the quote as \\x22");
   FValue = std::move(value);
+  NoteEdit();
 }
 
 TZRKRegExp& TZRKStringFilter::Engine() {

@@ -19,8 +19,14 @@ class TZRKStringFilter : public TZRKFilter {
   void SetValue(std::u16string value);
 
   std::u16string GetValueAsString() const override { return FValue; }
-  void SetValueAsString(std::u16string_view text) override { FValue = text; }
+  void SetValueAsString(std::u16string_view text) override {
+    FValue = text;
+    NoteEdit();
+  }
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x0073; }
+  bool SameValue(const TZRKFilter& other) const override {
+    return FValue == static_cast<const TZRKStringFilter&>(other).FValue;
+  }
 
   // Whether `value` passes. Contains with an empty Value never passes. RegExp
   // raises EZRKRegExprError when Value does not compile (1003 when it is empty)

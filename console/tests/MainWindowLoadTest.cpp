@@ -10,6 +10,7 @@
 #include "console/LogTreeModel.h"
 #include "console/tests/MainWindowFixture.h"
 #include "controls/RecentFiles.h"
+#include "views/LogColoredMarker.h"
 #include "views/LogView.h"
 #include "views/MTree.h"
 
@@ -369,4 +370,158 @@ TEST_F(MainWindowTest, ALoadedFileEndsLikeTheSameMessagesShownLive) {
   EXPECT_EQ(loaded.watchRows, 3);
   EXPECT_EQ(loaded.callStack, live.callStack);
   EXPECT_EQ(loaded.callStack.size(), kCount / 12 + 1);
+}
+
+namespace {
+
+// Every line of a log tree, shown or hidden, in order, with what markers did
+// to it: "title#color" for a line with a colour of its own, "title!" for a
+// hidden one.
+void MarkedLines(const TZRKLogTreeItem& parent, std::vector<std::string>& out) {
+  for (int i = 0; i < parent.ChildCount(); ++i) {
+    const TZRKLogTreeItem& line = *parent.Child(i);
+    std::string text = line.MessagePtr() ? ostro::U8(line.MessagePtr()->Title()) : "";
+    if (line.HasOwnBackground()) text += "#" + std::to_string(line.OwnBackground());
+    if (line.Hidden()) text += "!";
+    out.push_back(text);
+    MarkedLines(line, out);
+  }
+}
+
+std::unique_ptr<TZRKLogColoredMarker> ColorMarker(const char16_t* where, uint32_t color) {
+  auto marker = std::make_unique<TZRKLogColoredMarker>();
+  marker->SetColor(color);
+  marker->FilterController().SetAsString(std::u16string(u"SELECT FROM TZRKLogMessage WHERE ") +
+                                         where + u" ");
+  return marker;
+}
+
+}  // namespace
+
+// The views' chains and markers are worked out while the file is read; the
+// lines must end as the same messages shown live make them: the same lines
+// in every view, with the same colours and the same hidden lines, whatever
+// kind of condition decides (texts, regular expressions, numbers, the
+// subtype, the receipt time, which only the live chain knows).
+TEST_F(MainWindowTest, MarkersAndFilteredViewsTreatALoadedFileAsTheyTreatLiveMessages) {
+  constexpr int kCount = 5000;
+  const std::string file = (Temp.Path() / "marked.lgl").string();
+  {
+    TZRKLogCollector collector;
+    collector.SetLogged(true);
+    for (int i = 0; i < kCount; ++i) {
+      auto m = SessionMessage(i);
+      if (i % 7 == 3) m->SetTitle(u"Fatal v=" + ostro::Utf8ToUtf16(std::to_string(i)));
+      collector.ProcessMessage(m);
+    }
+    collector.SaveToFile(file);
+  }
+  auto setUpViews = [&](bool addView) {
+    TZRKLogView* root = Window->ViewsTree().RootView();
+    root->Markers().Clear();
+    root->Markers().Add(ColorMarker(u"Title REGEXP \"^Fatal v=[0-9]*5$\"", 0x0000FF));
+    root->Markers().Add(ColorMarker(u"Title CONTAINS \"99\"", clNone));
+    root->Markers().Add(
+        ColorMarker(u"MessageSubType EQUAL \"{38BFADBE-25FD-4C31-A66A-781B178D6B31}\" OR ThreadId "
+                    u"EQUAL \"9\" AND Title REGEXP \"[13]$\"",
+                    0xFF0000));
+    root->Markers().Add(ColorMarker(u"DateTimeReceived GREATER \"1\"", 0x00FF00));
+    if (!addView) return;
+    auto view = std::make_unique<TZRKLogView>(u"fatal");
+    view->FilterController().SetAsString(
+        u"SELECT FROM TZRKLogMessage WHERE Title REGEXP \"^Fatal\" OR LogLevel GREATER \"500\" ");
+    view->Markers().Add(ColorMarker(u"Title CONTAINS \"1\"", 0x123456));
+    TZRKLogView* raw = view.get();
+    Window->ViewsTree().Add(nullptr, std::move(view));
+    Window->CreateLogTreePage(raw);
+  };
+  auto linesOfEveryView = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (int i = 0; i < Window->LogTrees().Count(); ++i) {
+      Window->LogTrees().Get(i)->Flush();
+      all.emplace_back();
+      MarkedLines(*Window->LogTrees().Get(i)->Core().Root(), all.back());
+    }
+    return all;
+  };
+
+  Open();
+  setUpViews(true);
+  for (int i = 0; i < kCount; ++i) {
+    auto m = SessionMessage(i);
+    if (i % 7 == 3) m->SetTitle(u"Fatal v=" + ostro::Utf8ToUtf16(std::to_string(i)));
+    Window->Log().ProcessMessage(m);
+  }
+  QCoreApplication::processEvents();
+  const auto live = linesOfEveryView();
+  ASSERT_EQ(live.size(), 2u);
+  auto count = [&](const std::vector<std::string>& lines, const char* mark) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& s) { return s.find(mark) != std::string::npos; });
+  };
+  // Every marker acts on some lines.
+  EXPECT_GT(count(live[0], "#255"), 0);
+  EXPECT_GT(count(live[0], "!"), 0);
+  EXPECT_GT(count(live[0], "#16711680"), 0);
+  EXPECT_GT(count(live[0], "#65280"), 0);
+  EXPECT_GT(count(live[1], "#1193046"), 0);
+
+  Close();
+  Open();  // the view is kept in the views file
+  setUpViews(false);
+  ASSERT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
+  const auto loaded = linesOfEveryView();
+  ASSERT_EQ(loaded.size(), live.size());
+  for (size_t v = 0; v < live.size(); ++v) {
+    ASSERT_EQ(loaded[v].size(), live[v].size()) << "view " << v;
+    for (size_t i = 0; i < live[v].size(); ++i)
+      ASSERT_EQ(loaded[v][i], live[v][i]) << "view " << v << " line " << i;
+  }
+  EXPECT_TRUE(Errors().isEmpty());
+}
+
+// A marker changed while the file's messages are accepted acts on the lines
+// accepted after the change, whatever was worked out while the file was read.
+TEST_F(MainWindowTest, AMarkerChangedWhileAFileIsAcceptedActsOnTheLinesAfterTheChange) {
+  constexpr int kCount = 4000;
+  const std::string file = (Temp.Path() / "even.lgl").string();
+  {
+    TZRKLogCollector collector;
+    collector.SetLogged(true);
+    for (int i = 0; i < kCount; ++i) {
+      auto m = std::make_unique<TZRKLogMessage>();
+      m->SetMessageType(mtDataMessage);
+      m->MessageSubType().SetAsGUID(SubtypeString);
+      m->SetTitle((i % 2 ? u"odd " : u"even ") + ostro::Utf8ToUtf16(std::to_string(i)));
+      collector.ProcessMessage(m);
+    }
+    collector.SaveToFile(file);
+  }
+  Open();
+  TZRKLogView* root = Window->ViewsTree().RootView();
+  root->Markers().Clear();
+  root->Markers().Add(ColorMarker(u"Title CONTAINS \"even\"", 0x0000FF));
+  auto* condition =
+      static_cast<TZRKStringFilter*>(root->Markers().GetMarker(0)->FilterController().GetItem(0));
+  size_t changedAt = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    if (changedAt || !Window->Log().IsLoading() || RootFrame()->Core().ItemCount() == 0) return;
+    changedAt = RootFrame()->Core().ItemCount();
+    condition->SetValue(u"odd");
+  });
+  tick.start();
+  ASSERT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
+  tick.stop();
+  ASSERT_GT(changedAt, 0u);
+  ASSERT_LT(changedAt, size_t{kCount});
+  std::vector<std::string> lines;
+  MarkedLines(*RootFrame()->Core().Root(), lines);
+  ASSERT_EQ(lines.size(), size_t{kCount});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool even = i % 2 == 0;
+    const bool marked = i < changedAt ? even : !even;
+    ASSERT_EQ(lines[i].find('#') != std::string::npos, marked) << "line " << i << ": " << lines[i];
+  }
 }

@@ -248,6 +248,53 @@ TEST(CollectorReadApart, ACancelledReadStopsPromptlyAndIsAcceptedAsACancelledLoa
   EXPECT_EQ(empty.log.lines, Lines{});
 }
 
+// A watcher of the read is told of every message once, in order, while the
+// read goes on; should the read fail, it is told before the messages are
+// freed (here the failure is its own: it throws on a given batch).
+TEST(CollectorReadApart, AWatcherSeesEveryMessageAndIsToldOfAFailureFirst) {
+  constexpr int kCount = 3000;
+  const auto bytes = SavedLog(kCount);
+  struct Watcher final : TZRKLogCollector::TZRKReadControl::Watcher {
+    int failOnBatch = -1;
+    int batches = 0;
+    std::vector<const TZRKLogMessage*> seen;
+    Lines titlesWhenFailed;
+    int failures = 0;
+    void MessagesRead(const TZRKLogCollector::TZRKMessageList& all, size_t from) override {
+      if (batches++ == failOnBatch) throw std::runtime_error("watcher failed");
+      EXPECT_EQ(from, seen.size());
+      for (size_t i = from; i < all.size(); ++i) seen.push_back(all[i].get());
+    }
+    void ReadFailed() noexcept override {
+      ++failures;
+      for (const TZRKLogMessage* m : seen) titlesWhenFailed.push_back(ostro::U8(m->Title()));
+    }
+  };
+  for (int failOn : {-1, 0, 3}) {
+    SCOPED_TRACE(failOn);
+    Watcher watcher;
+    watcher.failOnBatch = failOn;
+    TZRKLogCollector::TZRKReadControl control;
+    control.Watch = &watcher;
+    ostro::MemoryStream s(bytes);
+    if (failOn < 0) {
+      auto read = TZRKLogCollector::ReadLogStream(s, {}, &control);
+      ASSERT_EQ(read.Messages.size(), size_t{kCount});
+      ASSERT_EQ(watcher.seen.size(), read.Messages.size());
+      for (size_t i = 0; i < read.Messages.size(); ++i)
+        ASSERT_EQ(watcher.seen[i], read.Messages[i].get());
+      EXPECT_GT(watcher.batches, 5);
+      EXPECT_EQ(watcher.failures, 0);
+    } else {
+      EXPECT_THROW(TZRKLogCollector::ReadLogStream(s, {}, &control), std::runtime_error);
+      EXPECT_EQ(watcher.failures, 1);
+      ASSERT_EQ(watcher.titlesWhenFailed.size(), watcher.seen.size());
+      for (size_t i = 0; i < watcher.seen.size(); ++i)
+        EXPECT_EQ(watcher.titlesWhenFailed[i], "m" + std::to_string(i));
+    }
+  }
+}
+
 // Errors of the reading reach the caller of the read, not the collector.
 TEST(CollectorReadApart, AFileThatCannotBeOpenedThrowsFromTheRead) {
   TZRKLogCollector::TZRKReadControl control;
