@@ -377,14 +377,15 @@ namespace {
 // Every line of a log tree, shown or hidden, in order, with what markers did
 // to it: "title#color" for a line with a colour of its own, "title!" for a
 // hidden one.
-void MarkedLines(const TZRKLogTreeItem& parent, std::vector<std::string>& out) {
-  for (int i = 0; i < parent.ChildCount(); ++i) {
-    const TZRKLogTreeItem& line = *parent.Child(i);
+void MarkedLines(const TZRKLogTreeCore& tree, const TZRKLogTreeItem& parent,
+                 std::vector<std::string>& out) {
+  for (int i = 0; i < tree.ChildCount(&parent); ++i) {
+    const TZRKLogTreeItem& line = *tree.Child(&parent, i);
     std::string text = line.MessagePtr() ? ostro::U8(line.MessagePtr()->Title()) : "";
-    if (line.HasOwnBackground()) text += "#" + std::to_string(line.OwnBackground());
+    if (line.HasOwnBackground()) text += "#" + std::to_string(tree.OwnBackground(&line));
     if (line.Hidden()) text += "!";
     out.push_back(text);
-    MarkedLines(line, out);
+    MarkedLines(tree, line, out);
   }
 }
 
@@ -440,7 +441,8 @@ TEST_F(MainWindowTest, MarkersAndFilteredViewsTreatALoadedFileAsTheyTreatLiveMes
     for (int i = 0; i < Window->LogTrees().Count(); ++i) {
       Window->LogTrees().Get(i)->Flush();
       all.emplace_back();
-      MarkedLines(*Window->LogTrees().Get(i)->Core().Root(), all.back());
+      MarkedLines(Window->LogTrees().Get(i)->Core(), *Window->LogTrees().Get(i)->Core().Root(),
+                  all.back());
     }
     return all;
   };
@@ -517,7 +519,7 @@ TEST_F(MainWindowTest, AMarkerChangedWhileAFileIsAcceptedActsOnTheLinesAfterTheC
   ASSERT_GT(changedAt, 0u);
   ASSERT_LT(changedAt, size_t{kCount});
   std::vector<std::string> lines;
-  MarkedLines(*RootFrame()->Core().Root(), lines);
+  MarkedLines(RootFrame()->Core(), *RootFrame()->Core().Root(), lines);
   ASSERT_EQ(lines.size(), size_t{kCount});
   for (size_t i = 0; i < lines.size(); ++i) {
     const bool even = i % 2 == 0;
