@@ -26,7 +26,6 @@ TZRKMethodBrowser::TZRKMethodBrowser(std::vector<Entry> entries, TKwIniFile* set
   for (QAction* a : {FFromStart, FAnyPart}) {
     a->setCheckable(true);
     group->addAction(a);
-    connect(a, &QAction::toggled, this, [this] { Refilter(); });
   }
   FAnyPart->setChecked(true);
   layout->addWidget(bar);
@@ -39,7 +38,13 @@ TZRKMethodBrowser::TZRKMethodBrowser(std::vector<Entry> entries, TKwIniFile* set
   FList = new QListWidget(this);
   FList->setUniformItemSizes(true);
   layout->addWidget(FList, 1);
+  // The list follows the search box and the way of matching; both are
+  // connected once the list exists.
   connect(FSearch, &QLineEdit::textChanged, this, [this] { Refilter(); });
+  for (QAction* a : {FFromStart, FAnyPart})
+    connect(a, &QAction::toggled, this, [this](bool on) {
+      if (on) Refilter();
+    });
   connect(FList, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { Choose(item->data(Qt::UserRole).toInt()); });
   connect(FList, &QListWidget::itemActivated, this,

@@ -39,8 +39,8 @@ class TZRKMethodBrowser : public QDialog {
 
   std::vector<Entry> FEntries;
   TKwIniFile* FSettings;
-  QLineEdit* FSearch;
-  QListWidget* FList;
+  QLineEdit* FSearch = nullptr;
+  QListWidget* FList = nullptr;
   QAction* FFromStart;
   QAction* FAnyPart;
 };
