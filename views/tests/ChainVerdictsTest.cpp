@@ -65,6 +65,17 @@ std::vector<std::unique_ptr<TZRKLogMessage>> Messages(int count, uint32_t seed) 
   return out;
 }
 
+// Data messages titled "x": every one passes `Title CONTAINS "x"`.
+std::vector<std::unique_ptr<TZRKLogMessage>> TitledX(int count, uint32_t seed) {
+  auto messages = Messages(count, seed);
+  for (auto& m : messages) {
+    m->SetMessageType(mtDataMessage);
+    m->SetTitle(u"x");
+    m->MessageSubType().SetAsGUID(SubtypeString);
+  }
+  return messages;
+}
+
 // A chain equal to `live` that never holds answers: the reference.
 std::unique_ptr<TZRKFilterController> Reference(const TZRKFilterController& live) {
   auto copy = std::make_unique<TZRKFilterController>();
@@ -189,12 +200,7 @@ TEST(ChainVerdicts, LeavesUnsureAnswersToTheLiveChain) {
 // them for good.
 TEST(ChainVerdicts, AChainThatChangesEvaluatesAgain) {
   auto view = View(u"Title CONTAINS \"x\"", {});
-  auto messages = Messages(20, 5);
-  for (auto& m : messages) {
-    m->SetMessageType(mtDataMessage);
-    m->SetTitle(u"x");
-    m->MessageSubType().SetAsGUID(SubtypeString);
-  }
+  auto messages = TitledX(20, 5);
   auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
   verdicts->AddView(*view);
   for (const auto& m : messages) verdicts->Evaluate(*m);
@@ -254,12 +260,7 @@ TEST(ChainVerdicts, AChainThatChangesEvaluatesAgain) {
 // the address of one in the table is not taken for it.
 TEST(ChainVerdicts, FindsMessagesByAddressAndArrival) {
   auto view = View(u"Title CONTAINS \"x\"", {});
-  auto messages = Messages(2000, 9);
-  for (auto& m : messages) {
-    m->SetMessageType(mtDataMessage);
-    m->SetTitle(u"x");
-    m->MessageSubType().SetAsGUID(SubtypeString);
-  }
+  auto messages = TitledX(2000, 9);
   auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
   verdicts->AddView(*view);
   for (const auto& m : messages) verdicts->Evaluate(*m);
