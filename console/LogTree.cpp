@@ -19,9 +19,11 @@
 namespace {
 
 // The shortest time between two publications of new lines while messages
-// keep coming: new rows make the tree lay out its shown rows again, so under
-// a flood that work is kept to a fraction of the time.
-constexpr qint64 kMinFlushIntervalMs = 30;
+// keep coming: new rows make the tree lay out its shown rows again and
+// repaint, and a producer waits for its answer meanwhile, so under a flood
+// that work is kept to a small share of the time (ten times a second is
+// still live to the eye). A line after a quiet spell shows at once.
+constexpr qint64 kMinFlushIntervalMs = 100;
 
 }  // namespace
 
