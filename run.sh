@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the main program.
+# Installs what is missing, builds, and starts the console window.
+#   ./run.sh [ARGS...]                 OstrologConsole with ARGS (e.g. a .lgl file)
+#   ./run.sh vantrel [STYLE.xml]       the docking-style editor
+# OSTRO_RUN_SHOW=1 prints the program it would start and stops there.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-scripts/build.sh
 bin="${OSTRO_BUILD_DIR:-build}"
-# ./run.sh vantrel [STYLE.xml]: the docking-style editor.
+program="$bin/console/app/OstrologConsole"
 if [ "${1:-}" = vantrel ]; then
   shift
-  exec "$bin/styleeditor/app/Vantrel" "$@"
+  program="$bin/styleeditor/app/Vantrel"
 fi
-if [ -x "$bin/console/OstrologConsole" ]; then
-  exec "$bin/console/OstrologConsole" "$@"
+if [ "${OSTRO_RUN_SHOW:-}" = 1 ]; then
+  echo "$program"
+  exit 0
 fi
-# Until the console window exists: capture what producers send, printing each
-# message as it arrives; Ctrl+C writes the capture to capture.lgl.
-exec "$bin/tools/ostrolog-record" --out capture.lgl "$@"
+scripts/install-deps.sh
+scripts/build.sh
+exec "$program" "$@"
