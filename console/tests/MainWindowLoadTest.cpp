@@ -2,6 +2,7 @@
 // just arrived; while it reads, nothing may free or replace messages; Cancel
 // keeps what was read.
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QProgressDialog>
@@ -18,20 +19,30 @@ using namespace console_test;
 
 namespace {
 
-std::string WriteLog(const std::filesystem::path& path, int count) {
+// Writes a log file of `count` messages, message i made by make(i).
+std::string WriteLog(const std::filesystem::path& path, int count,
+                     const std::function<std::unique_ptr<TZRKLogMessage>(int)>& make) {
   TZRKLogCollector collector;
   collector.SetLogged(true);
   for (int i = 0; i < count; ++i) {
+    auto m = make(i);
+    collector.ProcessMessage(m);
+  }
+  collector.SaveToFile(path.string());
+  return path.string();
+}
+
+// Data messages "m=i" of one thread, every tenth a watch.
+std::string WriteLog(const std::filesystem::path& path, int count) {
+  return WriteLog(path, count, [](int i) {
     auto m = std::make_unique<TZRKLogMessage>();
     m->SetMessageType(i % 10 == 0 ? mtWatchMessage : mtDataMessage);
     m->MessageSubType().SetAsGUID(SubtypeString);
     m->SetTitle(u"m=" + ostro::Utf8ToUtf16(std::to_string(i)));
     m->SetProcessId(7);
     m->SetThreadId(8);
-    collector.ProcessMessage(m);
-  }
-  collector.SaveToFile(path.string());
-  return path.string();
+    return m;
+  });
 }
 
 TEST_F(MainWindowTest, ALogFileFillsTheViewsAsIfItHadJustArrived) {
@@ -284,16 +295,7 @@ void ExpectRowsAreTheShownLines(const TZRKLogTreeModel& model, const QModelIndex
 // and call stack entries.
 TEST_F(MainWindowTest, ALoadedFileEndsLikeTheSameMessagesShownLive) {
   constexpr int kCount = 6000;
-  const std::string file = (Temp.Path() / "session.lgl").string();
-  {
-    TZRKLogCollector collector;
-    collector.SetLogged(true);
-    for (int i = 0; i < kCount; ++i) {
-      auto m = SessionMessage(i);
-      collector.ProcessMessage(m);
-    }
-    collector.SaveToFile(file);
-  }
+  const std::string file = WriteLog(Temp.Path() / "session.lgl", kCount, SessionMessage);
   struct Outcome {
     std::vector<std::string> dumps;
     int watchRows = 0;
@@ -406,17 +408,11 @@ std::unique_ptr<TZRKLogColoredMarker> ColorMarker(const char16_t* where, uint32_
 // subtype, the receipt time, which only the live chain knows).
 TEST_F(MainWindowTest, MarkersAndFilteredViewsTreatALoadedFileAsTheyTreatLiveMessages) {
   constexpr int kCount = 5000;
-  const std::string file = (Temp.Path() / "marked.lgl").string();
-  {
-    TZRKLogCollector collector;
-    collector.SetLogged(true);
-    for (int i = 0; i < kCount; ++i) {
-      auto m = SessionMessage(i);
-      if (i % 7 == 3) m->SetTitle(u"Fatal v=" + ostro::Utf8ToUtf16(std::to_string(i)));
-      collector.ProcessMessage(m);
-    }
-    collector.SaveToFile(file);
-  }
+  const std::string file = WriteLog(Temp.Path() / "marked.lgl", kCount, [](int i) {
+    auto m = SessionMessage(i);
+    if (i % 7 == 3) m->SetTitle(u"Fatal v=" + ostro::Utf8ToUtf16(std::to_string(i)));
+    return m;
+  });
   auto setUpViews = [&](bool addView) {
     TZRKLogView* root = Window->ViewsTree().RootView();
     root->Markers().Clear();
@@ -486,19 +482,13 @@ TEST_F(MainWindowTest, MarkersAndFilteredViewsTreatALoadedFileAsTheyTreatLiveMes
 // accepted after the change, whatever was worked out while the file was read.
 TEST_F(MainWindowTest, AMarkerChangedWhileAFileIsAcceptedActsOnTheLinesAfterTheChange) {
   constexpr int kCount = 4000;
-  const std::string file = (Temp.Path() / "even.lgl").string();
-  {
-    TZRKLogCollector collector;
-    collector.SetLogged(true);
-    for (int i = 0; i < kCount; ++i) {
-      auto m = std::make_unique<TZRKLogMessage>();
-      m->SetMessageType(mtDataMessage);
-      m->MessageSubType().SetAsGUID(SubtypeString);
-      m->SetTitle((i % 2 ? u"odd " : u"even ") + ostro::Utf8ToUtf16(std::to_string(i)));
-      collector.ProcessMessage(m);
-    }
-    collector.SaveToFile(file);
-  }
+  const std::string file = WriteLog(Temp.Path() / "even.lgl", kCount, [](int i) {
+    auto m = std::make_unique<TZRKLogMessage>();
+    m->SetMessageType(mtDataMessage);
+    m->MessageSubType().SetAsGUID(SubtypeString);
+    m->SetTitle((i % 2 ? u"odd " : u"even ") + ostro::Utf8ToUtf16(std::to_string(i)));
+    return m;
+  });
   Open();
   TZRKLogView* root = Window->ViewsTree().RootView();
   root->Markers().Clear();
