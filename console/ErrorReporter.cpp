@@ -24,15 +24,7 @@ QString TZRKErrorReporter::TextOf(const std::exception_ptr& error) {
   }
 }
 
-bool TZRKErrorReporter::Guard(const std::function<void()>& body) {
-  try {
-    body();
-    return false;
-  } catch (...) {
-    Report(TextOf(std::current_exception()));
-    return true;
-  }
-}
+void TZRKErrorReporter::ReportCurrent() { Report(TextOf(std::current_exception())); }
 
 void TZRKErrorReporter::Report(const QString& text) {
   FHistory << text;

@@ -29,7 +29,20 @@ class TZRKErrorReporter : public QObject {
   static QString TextOf(const std::exception_ptr& error);
 
   // Runs body; an exception it throws is reported and true is returned.
-  bool Guard(const std::function<void()>& body);
+  // (A template: handlers run for every message, and a std::function around
+  // a lambda of more than two references would cost an allocation each.)
+  template <class Body>
+  bool Guard(Body&& body) {
+    try {
+      body();
+      return false;
+    } catch (...) {
+      ReportCurrent();
+      return true;
+    }
+  }
+  // Reports the exception being handled.
+  void ReportCurrent();
   void Report(const QString& text);
 
   // Texts reported and not yet shown (tests read them instead of the box).

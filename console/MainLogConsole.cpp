@@ -393,9 +393,7 @@ bool TZRKMainLogConsole::IsLoading() const {
   return FReading || ((FLogCollector || FLocalCollector) && Log().IsLoading());
 }
 
-void TZRKMainLogConsole::Guard(const std::function<void()>& body) {
-  FErrors->Guard(body);
-}
+void TZRKMainLogConsole::ReportCurrentError() { FErrors->ReportCurrent(); }
 
 TZRKDockPanel* TZRKMainLogConsole::Panel(const QString& name) const {
   for (TZRKDockPanel* panel : FSidePanels)

@@ -266,20 +266,24 @@ class TZRKMainLogConsole : public QMainWindow {
   TLogTree* FrameOfPage(int page) const;
   int PageOfFrame(const TLogTree* frame) const;
   TZRKMTreeItem* ViewsItemOf(const void* data) const;
-  void Guard(const std::function<void()>& body);
+  template <class Body>
+  void Guard(Body&& body) {
+    try {
+      body();
+    } catch (...) {
+      ReportCurrentError();
+    }
+  }
+  void ReportCurrentError();
   // A file that could not be read is moved aside and its error shown once.
   bool AskKeepRecovered(const QString& text);
-  // Reads a log file on a worker thread while the event loop turns; throws
-  // what the reading threw.
-  // When `verdicts` is given, a second worker works it out from the
-  // messages as they are read; the wait ends when both are done.
-  TZRKLogCollector::TZRKLogRead ReadLogFileApart(const QString& fileName,
-                                                 TZRKChainVerdicts* verdicts);
+  // Reads a log file on a worker thread and accepts its messages as they
+  // are read, while the event loop turns; throws what the reading threw.
+  // False when the file is not the whole log now (cancelled, damaged,
+  // the window closing); the user has been told what went wrong.
+  bool StreamLogFile(const QString& fileName);
   // The views of the log trees (the frames'), in order.
   std::vector<TZRKLogView*> FrameViews() const;
-  // Empties the views and the log of live messages that arrived while a
-  // file was read or a question was open, before the log is replaced.
-  void ClearLiveArrivals();
   // Stops a file being read or accepted (Cancel, closing the window).
   void CancelOpening();
   void SetAside(const std::string& path, const QString& what, const QString& error);

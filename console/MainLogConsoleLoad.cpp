@@ -1,7 +1,8 @@
-// Reading a log file into the window. The file is read on a worker thread
-// while the user-interface thread keeps its event loop turning (the progress
-// with Cancel, repaints, live messages); the messages are then accepted on
-// the user-interface thread as if they had just arrived.
+// Reading a log file into the window. The file is read on one worker
+// thread, the views' chains are worked out for its messages on a second,
+// and the user-interface thread accepts them batch by batch as they come,
+// as if they had just arrived, keeping its event loop turning (the progress
+// with Cancel, live messages) in between.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -30,25 +33,19 @@
 
 namespace {
 
-QString ReadingLabel(int64_t read, int32_t count) {
-  if (count > 0) return QStringLiteral("Reading %1 of %2 messages").arg(read).arg(count);
-  return QStringLiteral("Reading %1 messages").arg(read);
+QString LoadingLabel(int64_t done, int32_t count) {
+  if (count > 0) return QStringLiteral("Loading %1 of %2 messages").arg(done).arg(count);
+  return QStringLiteral("Loading %1 messages").arg(done);
 }
 
-// Hands the messages read to the worker that evaluates the views' chains.
-class VerdictFeed final : public TZRKLogCollector::TZRKReadControl::Watcher {
+// Hands the messages read on to the worker, batch by batch.
+class WorkerFeed final : public TZRKLogCollector::TZRKReadControl::Sink {
  public:
-  explicit VerdictFeed(TZRKVerdictWorker& worker) : FWorker(worker) {}
-  void MessagesRead(const TZRKLogCollector::TZRKMessageList& all, size_t from) override {
-    FBatch.clear();
-    for (size_t i = from; i < all.size(); ++i) FBatch.push_back(all[i].get());
-    FWorker.Push(FBatch);
-  }
-  void ReadFailed() noexcept override { FWorker.Stop(); }
+  explicit WorkerFeed(TZRKVerdictWorker& worker) : FWorker(worker) {}
+  void Take(TZRKLogCollector::TZRKMessageList& batch) override { FWorker.Push(batch); }
 
  private:
   TZRKVerdictWorker& FWorker;
-  std::vector<const TZRKLogMessage*> FBatch;
 };
 
 }  // namespace
@@ -60,103 +57,210 @@ std::vector<TZRKLogView*> TZRKMainLogConsole::FrameViews() const {
   return views;
 }
 
-TZRKLogCollector::TZRKLogRead TZRKMainLogConsole::ReadLogFileApart(const QString& fileName,
-                                                                   TZRKChainVerdicts* verdicts) {
+bool TZRKMainLogConsole::StreamLogFile(const QString& fileName) {
   // Declared first, gone last: the threads post to the loop until they are
   // joined.
   QEventLoop loop;
+  bool woken = false;
+  std::atomic<bool> wakePosted{false};
+  // Called on the threads whenever there is something to take or they are
+  // done: one wake-up waits in the loop's queue at most.
+  auto wake = [&loop, &woken, &wakePosted]() noexcept {
+    if (wakePosted.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &loop,
+        [&loop, &woken, &wakePosted] {
+          wakePosted.store(false);
+          woken = true;
+          loop.quit();
+        },
+        Qt::QueuedConnection);
+  };
+
+  // The views' chains and markers are worked out on the second worker, on
+  // copies; accepting the messages looks the answers up. Only while the log
+  // keeps its messages: a message the log frees after showing it could give
+  // its address to a later one.
+  std::shared_ptr<TZRKChainVerdicts> verdicts;
+  std::shared_ptr<TZRKChainVerdicts> twin;
+  if (Log().Logged()) {
+    verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeNewComment);
+    for (TZRKLogView* view : FrameViews()) verdicts->AddView(*view);
+    if (verdicts->Empty())
+      verdicts.reset();
+    else
+      twin = verdicts->MakeTwin();
+  }
+
   struct Outcome {
     TZRKLogCollector::TZRKLogRead read;
     std::exception_ptr error;
     std::atomic<bool> done{false};
   } outcome;
   TZRKLogCollector::TZRKReadControl control;
-  const std::string name = fileName.toStdString();
-  const TZRKLogReadOptions options = Log().ReadOptions();
-
-  // The wait ends when the reader and the evaluating worker are both done.
-  // The worker is stopped and joined before the messages can go (it is
-  // declared after the outcome that holds them).
-  std::optional<TZRKVerdictWorker> worker;
-  std::optional<VerdictFeed> feed;
-  auto allDone = [&outcome, &worker] { return outcome.done.load() && (!worker || worker->Done()); };
-  auto checkDone = [&loop, allDone] {
-    QMetaObject::invokeMethod(
-        &loop,
-        [&loop, allDone] {
-          if (allDone()) loop.quit();
-        },
-        Qt::QueuedConnection);
-  };
-  if (verdicts) {
-    worker.emplace(*verdicts, checkDone);
-    feed.emplace(*worker);
-    control.Watch = &*feed;
-  }
+  // Gone after the reader (joined below), before the outcome and the loop.
+  TZRKVerdictWorker worker(twin, wake);
+  WorkerFeed feed(worker);
+  control.Handoff = &feed;
   struct Published {
-    TZRKVerdictWorker*& slot;
-    ~Published() { slot = nullptr; }
-  } published{FVerdictWorker};
-  FVerdictWorker = worker ? &*worker : nullptr;
+    TZRKVerdictWorker*& worker;
+    TZRKLogCollector::TZRKReadControl*& control;
+    ~Published() {
+      worker = nullptr;
+      control = nullptr;
+    }
+  } published{FVerdictWorker, FReadControl};
+  FVerdictWorker = &worker;
+  FReadControl = &control;
 
-  // The progress shows the count read about ten times a second; Cancel stops
-  // the reader after the message being decoded.
+  std::optional<TZRKLogCollector::TZRKStreamedLoad> load;
+  load.emplace(Log());
+  FLoadVerdicts = verdicts;
+  FLoadVerdictsLogSize = 0;
+  bool attached = false;
+  bool reserved = false;
+  const std::string name = fileName.toStdString();
+
+  // Cancel stops the reader after the message being decoded, drops what
+  // was read but not yet shown and ends the load.
+  bool stop = false;
+  auto cancel = [this, &control, &worker, &stop, &woken, &loop] {
+    control.Cancel.store(true);
+    worker.Stop();
+    Log().CancelLoading();
+    stop = true;
+    woken = true;
+    loop.quit();
+  };
+  if (FProgress) QObject::connect(FProgress, &QProgressDialog::canceled, &loop, cancel);
+  // While the window waits for messages, the progress shows how many were
+  // accepted about ten times a second.
   QTimer progress;
   progress.setInterval(80);
-  QObject::connect(&progress, &QTimer::timeout, this, [this, &control, &worker] {
+  QObject::connect(&progress, &QTimer::timeout, &loop, [this, &control, &load, &cancel] {
     if (!FProgress) return;
-    if (FProgress->wasCanceled()) {
-      control.Cancel.store(true);
-      if (worker) worker->Stop();
-    }
+    if (FProgress->wasCanceled()) return cancel();
     const int32_t count = control.Count.load(std::memory_order_relaxed);
-    const int64_t read = control.Read.load(std::memory_order_relaxed);
+    const int64_t done = load ? load->Accepted() : 0;
     FProgress->setRange(0, std::max(count, 1));
-    FProgress->setValue(static_cast<int>(std::min<int64_t>(read, std::max(count, 1))));
-    FProgress->setLabelText(ReadingLabel(read, count));
+    FProgress->setValue(static_cast<int>(std::min<int64_t>(done, std::max(count, 1))));
+    FProgress->setLabelText(LoadingLabel(done, count));
   });
-  if (FProgress)
-    QObject::connect(FProgress, &QProgressDialog::canceled, &loop, [&control, &worker] {
-      control.Cancel.store(true);
-      if (worker) worker->Stop();
-    });
 
-  // Whatever ends the wait, the worker is stopped and joined before the
-  // outcome and the control go.
-  struct Join {
-    std::thread worker;
-    TZRKLogCollector::TZRKReadControl& control;
-    TZRKLogCollector::TZRKReadControl*& published;
-    const std::atomic<bool>& done;
-    ~Join() {
-      // The wait ends early only when the application quits: the reader
-      // then stops after the message being decoded.
-      if (!done.load()) control.Cancel.store(true);
-      if (worker.joinable()) worker.join();
-      published = nullptr;
-    }
-  };
   {
-    FReadControl = &control;
-    // Nothing thrown on the worker leaves it: it comes back as the
+    // Whatever ends the wait, the reader is stopped and joined before the
+    // worker, the outcome and the control go.
+    struct Join {
+      std::thread reader;
+      TZRKLogCollector::TZRKReadControl& control;
+      const std::atomic<bool>& done;
+      ~Join() {
+        if (!done.load()) control.Cancel.store(true);
+        if (reader.joinable()) reader.join();
+      }
+    };
+    const TZRKLogReadOptions options = Log().ReadOptions();
+    // Nothing thrown on the reader leaves it: it comes back as the
     // outcome's error and is thrown here, on the user-interface thread.
-    Join join{std::thread([&outcome, &control, &worker, checkDone, name, options]() noexcept {
+    Join join{std::thread([&outcome, &control, &worker, wake, name, options]() noexcept {
                 try {
                   outcome.read = TZRKLogCollector::ReadLogFile(name, options, &control);
                 } catch (...) {
                   outcome.error = std::current_exception();
                 }
                 outcome.done.store(true);
-                if (worker) worker->Finish();
-                checkDone();
+                worker.Finish();
+                wake();
               }),
-              control, FReadControl, outcome.done};
+              control, outcome.done};
     progress.start();
-    if (!allDone()) loop.exec();
+    for (;;) {
+      if (stop || FCloseAfterRead) break;
+      // Read before looking for a batch: a worker done before the look has
+      // handed on everything it will.
+      const bool done = worker.Done();
+      TZRKVerdictWorker::TStage stage;
+      if (worker.Take(stage)) {
+        if (!reserved) {
+          // A view without a filter shows a line for nearly every message.
+          // The header's count is believed only as far as the file's size
+          // allows (every message takes up some of it).
+          reserved = true;
+          const auto count = static_cast<uint64_t>(
+              std::max<int32_t>(0, control.Count.load(std::memory_order_relaxed)));
+          std::error_code error;
+          const uint64_t size = std::filesystem::file_size(name, error);
+          const size_t lines = error ? 0 : static_cast<size_t>(std::min(count, size));
+          for (TLogTree* frame : FLogTreeList.Items())
+            if (lines && frame->View() && frame->View()->FilterController().Count() == 0)
+              frame->Core().ReserveLines(lines);
+        }
+        if (FLoadVerdicts) {
+          FLoadVerdicts->PutRows(std::move(stage.Rows));
+          if (!attached) FLoadVerdicts->Attach(FrameViews());
+          attached = true;
+        }
+        if (!load->Accept(stage.Messages, control.Count.load(std::memory_order_relaxed))) break;
+        continue;
+      }
+      if (done) break;
+      woken = false;
+      loop.exec();
+      if (!woken) {
+        // Not woken by the threads or Cancel: the application is quitting.
+        cancel();
+        break;
+      }
+    }
     progress.stop();
+    if (stop || FCloseAfterRead || !worker.Done()) {
+      control.Cancel.store(true);
+      worker.Stop();
+    }
   }
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  return std::move(outcome.read);
+  if (FProgress) FProgress->disconnect(&loop);
+  FReading = false;
+  if (FCloseAfterRead) return false;  // the window is closing: nothing more is shown
+  if (outcome.error && !stop) {
+    load.reset();
+    std::rethrow_exception(outcome.error);
+  }
+  if (worker.Lost()) {
+    load.reset();
+    FErrors->Report(QStringLiteral("Not enough memory to load %1: the log holds the first %2 "
+                                   "messages of the file.")
+                        .arg(fileName)
+                        .arg(Log().MessageList().size()));
+    return false;
+  }
+  const int64_t accepted = load->Accepted();
+  TZRKLogCollector::TZRKLoadResult result = load->Finish(outcome.read);
+  load.reset();
+  switch (result.Status) {
+    case TZRKLogCollector::lrLoaded:
+      FFileName = ostro::console::U(fileName);
+      FRecentFiles->Add(fileName);
+      return true;
+    case TZRKLogCollector::lrCancelled:
+      // What was shown stays; the file itself is sound.
+      FRecentFiles->Add(fileName);
+      return true;
+    case TZRKLogCollector::lrDamaged:
+      break;
+  }
+  const QString text =
+      QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
+          .arg(fileName, QString::fromStdString(result.Error))
+          .arg(result.Index);
+  // The messages before the damage are shown; the user decides whether they
+  // stay (a log of their own: modified, no file name).
+  if (accepted > 0 &&
+      AskKeepRecovered(text + QStringLiteral("\n\nKeep the %1 messages read before the damage?")
+                                  .arg(accepted)))
+    return false;
+  if (accepted > 0) ClearView();
+  FErrors->Report(text);
+  return false;
 }
 
 bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
@@ -193,84 +297,22 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
     bool& reading;
     ~Thaw() {
       reading = false;
-      for (TLogTree* frame : window.FLogTreeList.Items()) frame->SetPublicationHeld(false);
-      window.HoldPanels(false);
-      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
-      delete progress;
       if (window.FLoadVerdicts) {
         window.FLoadVerdicts->Detach(window.FrameViews());
         window.FLoadVerdicts.reset();
       }
+      for (TLogTree* frame : window.FLogTreeList.Items()) frame->SetPublicationHeld(false);
+      window.HoldPanels(false);
+      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
+      delete progress;
     }
   } thaw{*this, frozen, FProgress, FReading};
-  bool ok = true;
+  bool ok = false;
   try {
-    // The views' chains and markers are evaluated on another worker while
-    // the file is read, on copies; accepting the messages then looks the
-    // answers up. Only while the log keeps its messages: a message the log
-    // frees after showing it could give its address to a later one.
-    std::shared_ptr<TZRKChainVerdicts> verdicts;
-    if (Log().Logged()) {
-      verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeNewComment);
-      for (TZRKLogView* view : FrameViews()) verdicts->AddView(*view);
-      if (verdicts->Empty()) verdicts.reset();
-    }
-    TZRKLogCollector::TZRKLogRead read = ReadLogFileApart(fileName, verdicts.get());
-    FReading = false;
-    if (FCloseAfterRead) {
-      // The window is closing: nothing is shown any more.
-      return false;
-    }
-    if (read.Cancelled && FProgress) {
-      // What was read before Cancel is shown; Cancel can stop that too.
-      FProgress->reset();
-      FLastProgressPaint = -1;
-    }
-    // Live messages that arrived while the file was read are shown; the
-    // log they belong to goes now, and with it every reference to them.
-    if (!read.Damaged) {
-      ClearLiveArrivals();
-      // A view without a filter shows a line for nearly every message.
-      for (TLogTree* frame : FLogTreeList.Items())
-        if (frame->View() && frame->View()->FilterController().Count() == 0)
-          frame->Core().ReserveLines(read.Messages.size());
-    }
-    if (verdicts && !read.Damaged && Log().Logged()) {
-      FLoadVerdicts = verdicts;
-      FLoadVerdictsLogSize = 0;
-      FLoadVerdicts->Attach(FrameViews());
-    }
-    TZRKLogCollector::TZRKLoadResult result = Log().AcceptRead(read);
-    switch (result.Status) {
-      case TZRKLogCollector::lrLoaded:
-        FFileName = ostro::console::U(fileName);
-        FRecentFiles->Add(fileName);
-        break;
-      case TZRKLogCollector::lrCancelled:
-        // What was read stays; the file itself is sound.
-        FRecentFiles->Add(fileName);
-        break;
-      case TZRKLogCollector::lrDamaged: {
-        ok = false;
-        const QString text =
-            QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
-                .arg(fileName, QString::fromStdString(result.Error))
-                .arg(result.Index);
-        if (!result.Recovered.empty() &&
-            AskKeepRecovered(text +
-                             QStringLiteral("\n\nKeep the %1 messages read before the damage?")
-                                 .arg(result.Recovered.size()))) {
-          // Kept messages are a log of their own (modified, no file name).
-          ClearLiveArrivals();
-          Log().KeepRecovered(result);
-        } else {
-          FErrors->Report(text);
-        }
-        break;
-      }
-    }
+    ok = StreamLogFile(fileName);
   } catch (...) {
     ok = false;
+    FReading = false;
     FErrors->Report(QStringLiteral("Cannot read %1: %2")
                         .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
   }
@@ -278,10 +320,6 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   UpdateCommandStates();
   for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
   return ok;
-}
-
-void TZRKMainLogConsole::ClearLiveArrivals() {
-  if (!Log().MessageList().empty()) ClearView();
 }
 
 void TZRKMainLogConsole::CancelOpening() {
@@ -301,9 +339,10 @@ void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   // Repaint and answer the user about ten times a second, not per message
   // (and right at the start, so that Cancel is there at once). The clock is
   // read only every few dozen messages.
-  if (FLastProgressPaint >= 0 && (index & 63) != 0 && index + 1 < count) return;
+  const bool last = count > 0 && index + 1 >= count;
+  if (FLastProgressPaint >= 0 && (index & 63) != 0 && !last) return;
   const qint64 now = FProgressClock.isValid() ? FProgressClock.elapsed() : 0;
-  if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && index + 1 < count) return;
+  if (FLastProgressPaint >= 0 && now - FLastProgressPaint < 80 && !last) return;
   FLastProgressPaint = now;
   if (FPanelsHeld) {
     // The panels catch up once per repaint.
@@ -312,8 +351,8 @@ void TZRKMainLogConsole::LoadingProgress(int count, int index) {
   }
   if (FProgress) {
     FProgress->setRange(0, std::max(count, 1));
-    FProgress->setValue(index + 1);
-    FProgress->setLabelText(QStringLiteral("Loading %1 of %2 messages").arg(index).arg(count));
+    FProgress->setValue(std::min(index + 1, std::max(count, 1)));
+    FProgress->setLabelText(LoadingLabel(index + 1, count));
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
   if (FProgress && FProgress->wasCanceled()) Log().CancelLoading();
@@ -322,7 +361,7 @@ void TZRKMainLogConsole::LoadingProgress(int count, int index) {
     // log have lost messages (it never does while loading), their addresses
     // could come back: the answers are dropped.
     const size_t size = Log().MessageList().size();
-    if (size < FLoadVerdictsLogSize || !Log().Logged()) {
+    if (size < FLoadVerdictsLogSize || !Log().Logged() || Log().IgnorePackets()) {
       FLoadVerdicts->Detach(FrameViews());
       FLoadVerdicts.reset();
     } else {

@@ -279,7 +279,11 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
     control->Count.store(reader.Count(), std::memory_order_relaxed);
     // Checked after every message, so that a cancel stops the reader at once;
     // the count read is published every few hundred.
+    // Batches handed on are larger: each costs the threads that take them
+    // a hand-over.
     constexpr unsigned kPublishEvery = 256;
+    constexpr unsigned kHandOnEvery = 2048;
+    const unsigned every = control->Handoff ? kHandOnEvery : kPublishEvery;
     unsigned sincePublished = 0;
     size_t told = 0;
     auto publish = [&] {
@@ -289,16 +293,29 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
         told = read.Messages.size();
       }
     };
+    int64_t handed = 0;
+    auto handOn = [&] {
+      handed += static_cast<int64_t>(read.Messages.size());
+      control->Read.store(handed, std::memory_order_relaxed);
+      if (!read.Messages.empty()) control->Handoff->Take(read.Messages);
+      read.Messages.clear();
+    };
     while (!control->Cancel.load(std::memory_order_relaxed)) {
       std::unique_ptr<TZRKLogMessage> message = reader.Next();
       if (!message) break;
       read.Messages.push_back(std::move(message));
-      if (++sincePublished == kPublishEvery) {
+      if (++sincePublished == every) {
         sincePublished = 0;
-        publish();
+        if (control->Handoff)
+          handOn();
+        else
+          publish();
       }
     }
-    publish();
+    if (control->Handoff)
+      handOn();
+    else
+      publish();
     read.Cancelled = !reader.AtEnd();
   }
   if (reader.Damaged()) {
@@ -355,6 +372,63 @@ TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromStream(ostro::Stream&
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::LoadFromFile(const std::string& name) {
   ostro::FileStream in(name, ostro::FileMode::Read);
   return LoadFromStream(in);
+}
+
+TZRKLogCollector::TZRKStreamedLoad::TZRKStreamedLoad(TZRKLogCollector& log) : FLog(log) {
+  if (FLog.FIsLoading) throw EZRKLogException("A log stream is already being loaded");
+  FLog.FIsLoading = true;
+  FLog.FCancelRequested = false;
+  FLog.FLoadStampAge = 0;
+  FLog.FModified = false;
+  FLog.Clear();
+}
+
+TZRKLogCollector::TZRKStreamedLoad::~TZRKStreamedLoad() {
+  if (!FOpen) return;
+  FLog.FIsLoading = false;
+  FLog.FCancelRequested = false;
+}
+
+bool TZRKLogCollector::TZRKStreamedLoad::Accept(TZRKMessageList& batch, int32_t count) {
+  if (!FOpen || FLog.FCancelRequested) {
+    TZRKMessageList().swap(batch);
+    return false;
+  }
+  // Messages lie all over the heap: asking for the ones a few places ahead
+  // keeps this loop from waiting on memory for each.
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (i + kAhead < batch.size()) __builtin_prefetch(batch[i + kAhead].get(), 1);
+    std::unique_ptr<TZRKLogMessage> message = std::move(batch[i]);
+    FLog.ProcessMessage(message);
+    message.reset();
+    const int64_t index = FAccepted++;
+    FLog.DoLoadingProgress(count, static_cast<int32_t>(std::min<int64_t>(index, INT32_MAX)));
+    if (FLog.FCancelRequested) break;
+  }
+  TZRKMessageList().swap(batch);
+  return !FLog.FCancelRequested;
+}
+
+TZRKLogCollector::TZRKLoadResult TZRKLogCollector::TZRKStreamedLoad::Finish(
+    const TZRKLogRead& read) {
+  TZRKLoadResult result;
+  if (!FOpen) throw EZRKLogException("The load has already ended");
+  const bool stopped = FLog.FCancelRequested;
+  FOpen = false;
+  FLog.FIsLoading = false;
+  FLog.FCancelRequested = false;
+  if (!stopped && read.Damaged) {
+    result.Status = lrDamaged;
+    result.Error = read.Error;
+    result.Index = read.Index;
+    FLog.FModified = true;
+  } else if (stopped || read.Cancelled) {
+    result.Status = lrCancelled;
+  } else if (FLog.OnLoaded) {
+    FLog.OnLoaded(FLog);
+  }
+  return result;
 }
 
 bool TZRKLogCollector::KeepRecovered(TZRKLoadResult& result) {

@@ -88,6 +88,17 @@ class TZRKLogCollector {
       virtual void ReadFailed() noexcept = 0;
     };
     Watcher* Watch = nullptr;
+    // Hands the messages on as they are read instead of keeping them: every
+    // few hundred, on the reading thread, Take(batch) is given the next ones
+    // in order to keep (what it leaves in `batch` is freed). The read handed
+    // back then holds no messages, and Watch is not told. An exception of
+    // Take ends the read with it.
+    class Sink {
+     public:
+      virtual ~Sink() = default;
+      virtual void Take(TZRKMessageList& batch) = 0;
+    };
+    Sink* Handoff = nullptr;
   };
 
   TZRKLogCollector();
@@ -199,6 +210,43 @@ class TZRKLogCollector {
                                  TZRKReadControl* control = nullptr);
   TZRKLoadResult AcceptRead(TZRKLogRead& read);
   const TZRKLogReadOptions& ReadOptions() const { return FReadOptions; }
+
+  // A load whose messages are accepted while the stream is still being
+  // read on another thread (ReadLogStream with a TZRKReadControl::Handoff):
+  // the batches are accepted as they come, each message as if it had just
+  // arrived, so the log fills as the file is read. Made on the collector's
+  // thread; it throws "A log stream is already being loaded" when a load
+  // runs. From then until it goes IsLoading is true; Modified is cleared
+  // and the list emptied at once, as a load does before its first message.
+  // Live messages accepted meanwhile take their places among the file's.
+  class TZRKStreamedLoad {
+   public:
+    explicit TZRKStreamedLoad(TZRKLogCollector& log);
+    ~TZRKStreamedLoad();
+    TZRKStreamedLoad(const TZRKStreamedLoad&) = delete;
+    TZRKStreamedLoad& operator=(const TZRKStreamedLoad&) = delete;
+    // Accepts the next messages in order, with OnLoadingProgress after each
+    // (`count`: how many the whole file holds, 0 when unknown). Returns
+    // false once CancelLoading() was called: the rest of the batch is then
+    // freed, and so is every later batch. `batch` is emptied in any case.
+    bool Accept(TZRKMessageList& batch, int32_t count);
+    // The number of messages of the file accepted so far.
+    int64_t Accepted() const { return FAccepted; }
+    // Ends the load the way the read ended (its Messages are not looked at):
+    // - stopped by CancelLoading(), or a read that was cancelled: lrCancelled,
+    //   what was accepted stays;
+    // - otherwise a damaged read: lrDamaged with the read's Error and Index; the messages
+    //   before the damage stay and Modified is set, so that the partial log
+    //   is never taken for the file. Recovered is empty;
+    // - otherwise lrLoaded, and OnLoaded is raised once IsLoading is false.
+    // Called once; IsLoading is false afterwards.
+    TZRKLoadResult Finish(const TZRKLogRead& read);
+
+   private:
+    TZRKLogCollector& FLog;
+    bool FOpen = true;
+    int64_t FAccepted = 0;
+  };
 
   // Replaces the list with the messages a damaged load recovered, accepted as
   // a load accepts them (OnLoadingProgress counts them; no OnLoaded: the

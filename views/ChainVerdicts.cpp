@@ -44,6 +44,40 @@ void TZRKChainVerdicts::AddView(const TZRKLogView& view) {
   FPlans.push_back(std::move(plan));
 }
 
+std::shared_ptr<TZRKChainVerdicts> TZRKChainVerdicts::MakeTwin() const {
+  auto twin = std::make_shared<TZRKChainVerdicts>(FChangedOnReceipt);
+  for (const Chain& c : FChains) {
+    Chain copy{c.Live, std::make_unique<TZRKFilterController>(c.Copy->TestedClass()), c.Dead};
+    copy.Copy->Assign(*c.Copy);
+    twin->FChains.push_back(std::move(copy));
+  }
+  twin->FPlans = FPlans;
+  twin->FSlots = FSlots;
+  return twin;
+}
+
+TZRKChainVerdicts::TRows TZRKChainVerdicts::TakeRows() {
+  TRows rows{std::move(FMessages), std::move(FAnswers)};
+  FMessages.clear();
+  FAnswers.clear();
+  FArrivals.clear();
+  FCursor = 0;
+  return rows;
+}
+
+void TZRKChainVerdicts::PutRows(TRows rows) {
+  FCursor = 0;
+  if (rows.Answers.size() != rows.Messages.size() * FChains.size()) {
+    FMessages.clear();
+    FAnswers.clear();
+    FArrivals.clear();
+    return;
+  }
+  FMessages = std::move(rows.Messages);
+  FAnswers = std::move(rows.Answers);
+  FArrivals.assign(FMessages.size(), 0);
+}
+
 void TZRKChainVerdicts::Reserve(size_t count) {
   FMessages.reserve(count);
   FArrivals.reserve(count);
@@ -134,7 +168,7 @@ void TZRKChainVerdicts::Offer(TZRKFilterController& live) {
   const int slot = SlotOf(live);
   // The same address may hold another chain by now: only an equal one takes
   // the answers.
-  if (slot >= 0 && !FMessages.empty() && live.SameChainAs(*FChains[size_t(slot)].Copy)) {
+  if (slot >= 0 && live.SameChainAs(*FChains[size_t(slot)].Copy)) {
     live.SetVerdicts(shared_from_this(), slot);
   } else if (live.Verdicts() == this) {
     live.SetVerdicts(nullptr, 0);

@@ -53,6 +53,26 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   // Room for `count` messages.
   void Reserve(size_t count);
 
+  // A copy of the table's chains, in the same slots and with the same views'
+  // plans, and no answers: it works out answers on another thread (Evaluate,
+  // TakeRows) that this table then hands out (PutRows). Made on the thread
+  // that owns the views, like the table.
+  std::shared_ptr<TZRKChainVerdicts> MakeTwin() const;
+
+  // Answers worked out for some messages, in order: one row of one answer
+  // per chain for each message.
+  struct TRows {
+    std::vector<const TZRKLogMessage*> Messages;
+    std::vector<int8_t> Answers;
+  };
+  // Hands over the rows worked out so far; the table starts again without
+  // rows (its chains stay).
+  TRows TakeRows();
+  // Makes `rows` (worked out by this table or its twin) the table's only
+  // rows. Rows of another width are refused: the table then has none. Their
+  // messages must stay alive and unchanged while they are the table's rows.
+  void PutRows(TRows rows);
+
   // Works out the answers for the next message. The message must stay
   // alive and unchanged until the table is attached and then for as long as
   // the table is.

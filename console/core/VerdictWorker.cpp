@@ -1,21 +1,25 @@
 #include "console/core/VerdictWorker.h"
 
 #include "logmsg/LogMessage.h"
-#include "views/ChainVerdicts.h"
 
-TZRKVerdictWorker::TZRKVerdictWorker(TZRKChainVerdicts& verdicts, std::function<void()> onDone)
-    : FVerdicts(verdicts), FOnDone(std::move(onDone)), FThread([this] { Run(); }) {}
+TZRKVerdictWorker::TZRKVerdictWorker(std::shared_ptr<TZRKChainVerdicts> verdicts,
+                                     std::function<void()> onReady)
+    : FVerdicts(std::move(verdicts)), FOnReady(std::move(onReady)), FThread([this] { Run(); }) {}
 
 TZRKVerdictWorker::~TZRKVerdictWorker() {
   Stop();
   if (FThread.joinable()) FThread.join();
 }
 
-void TZRKVerdictWorker::Push(std::span<const TZRKLogMessage* const> messages) {
+void TZRKVerdictWorker::Push(TMessageList& batch) {
   {
     std::lock_guard<std::mutex> lock(FLock);
-    if (FStopped || FFinished) return;
-    FQueue.insert(FQueue.end(), messages.begin(), messages.end());
+    if (FStopped || FFinished) {
+      TMessageList().swap(batch);
+      return;
+    }
+    FQueue.emplace_back();
+    FQueue.back().swap(batch);
   }
   FChanged.notify_all();
 }
@@ -29,44 +33,82 @@ void TZRKVerdictWorker::Finish() {
 }
 
 void TZRKVerdictWorker::Stop() noexcept {
-  std::unique_lock<std::mutex> lock(FLock);
-  FStopped = true;
-  FStopNow.store(true, std::memory_order_relaxed);
-  FQueue.clear();
-  FChanged.notify_all();
-  FChanged.wait(lock, [this] { return !FBusy; });
+  std::deque<TMessageList> queued;
+  std::deque<TStage> ready;
+  {
+    std::unique_lock<std::mutex> lock(FLock);
+    FStopped = true;
+    FStopNow.store(true, std::memory_order_relaxed);
+    queued.swap(FQueue);
+    ready.swap(FReady);
+    FChanged.notify_all();
+    FChanged.wait(lock, [this] { return !FBusy; });
+  }
+  // Freed here, outside the lock.
+}
+
+bool TZRKVerdictWorker::Take(TStage& stage) {
+  std::lock_guard<std::mutex> lock(FLock);
+  if (FReady.empty()) return false;
+  stage = std::move(FReady.front());
+  FReady.pop_front();
+  return true;
+}
+
+void TZRKVerdictWorker::Evaluate(TStage& stage) noexcept {
+  if (!FVerdicts || FFailed) return;
+  try {
+    // The messages were just made on the reading thread: asking for the
+    // next ones early keeps this loop from waiting on memory for each.
+    constexpr size_t kAhead = 8;
+    const TMessageList& batch = stage.Messages;
+    const size_t n = batch.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (FStopNow.load(std::memory_order_relaxed)) break;
+      if (i + kAhead < n) __builtin_prefetch(batch[i + kAhead].get());
+      if (i + kAhead / 2 < n) __builtin_prefetch(batch[i + kAhead / 2]->Title().data());
+      FVerdicts->Evaluate(*batch[i]);
+    }
+  } catch (...) {
+    // Out of memory: this batch keeps the rows worked out so far, the later
+    // ones get none. No message is lost for it.
+    FFailed = true;
+  }
+  stage.Rows = FVerdicts->TakeRows();
 }
 
 void TZRKVerdictWorker::Run() noexcept {
-  std::vector<const TZRKLogMessage*> batch;
   for (;;) {
+    TStage stage;
     {
       std::unique_lock<std::mutex> lock(FLock);
-      FBusy = false;
-      FChanged.notify_all();
       FChanged.wait(lock, [this] { return FStopped || FFinished || !FQueue.empty(); });
       if (FStopped || FQueue.empty()) break;
-      batch.swap(FQueue);
-      FQueue.clear();
+      stage.Messages.swap(FQueue.front());
+      FQueue.pop_front();
       FBusy = true;
     }
-    try {
-      // The messages were just made on the reading thread: asking for the
-      // next ones early keeps this loop from waiting on memory for each.
-      constexpr size_t kAhead = 8;
-      const size_t n = batch.size();
-      for (size_t i = 0; i < n; ++i) {
-        if (FStopNow.load(std::memory_order_relaxed)) break;
-        if (i + kAhead < n) __builtin_prefetch(batch[i + kAhead]);
-        if (i + kAhead / 2 < n) __builtin_prefetch(batch[i + kAhead / 2]->Title().data());
-        FVerdicts.Evaluate(*batch[i]);
-      }
-    } catch (...) {
-      // Out of memory: the messages not evaluated get no answers.
+    Evaluate(stage);
+    bool handed = false;
+    {
       std::lock_guard<std::mutex> lock(FLock);
-      FStopped = true;
+      FBusy = false;
+      if (!FStopped) {
+        try {
+          FReady.push_back(std::move(stage));
+          handed = true;
+        } catch (...) {
+          // Nowhere to put it: the load ends here rather than leave a gap.
+          FStopped = true;
+          FStopNow.store(true, std::memory_order_relaxed);
+          FLost.store(true, std::memory_order_release);
+        }
+      }
     }
+    FChanged.notify_all();
+    if (handed && FOnReady) FOnReady();
   }
   FDone.store(true, std::memory_order_release);
-  if (FOnDone) FOnDone();
+  FChanged.notify_all();
+  if (FOnReady) FOnReady();
 }

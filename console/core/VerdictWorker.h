@@ -1,55 +1,77 @@
-// The thread that works out a TZRKChainVerdicts while a log file is read:
-// the reading thread hands it the messages as they are read, and it
-// evaluates them in that order.
+// The thread between the one that reads a log file and the one that accepts
+// its messages: the reader hands it the messages in batches as they are
+// read, it works out the views' answers for them (a TZRKChainVerdicts made
+// for it, see MakeTwin), and hands each batch on with its answers, in order.
+// The messages belong to the worker from Push until Take.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <span>
 #include <thread>
 #include <vector>
 
-class TZRKChainVerdicts;
+#include "views/ChainVerdicts.h"
+
 class TZRKLogMessage;
 
 class TZRKVerdictWorker {
  public:
-  // Starts the thread. `onDone` is called on it once it has stopped (all
-  // messages evaluated after Finish, or Stop); it must not throw. The table
-  // belongs to the worker until then: nobody else touches it.
-  TZRKVerdictWorker(TZRKChainVerdicts& verdicts, std::function<void()> onDone);
-  // Stops the thread and waits for it.
+  using TMessageList = std::vector<std::unique_ptr<TZRKLogMessage>>;
+  // A batch and the answers worked out for it (as many rows as messages
+  // were evaluated before a failure; none without a table).
+  struct TStage {
+    TMessageList Messages;
+    TZRKChainVerdicts::TRows Rows;
+  };
+
+  // `verdicts` (may be null: the batches are handed on as they are) belongs
+  // to the worker from now on. `onReady` is called on the worker's thread
+  // whenever a stage can be taken and once when the worker is done; it must
+  // not throw.
+  TZRKVerdictWorker(std::shared_ptr<TZRKChainVerdicts> verdicts, std::function<void()> onReady);
+  // Stops the thread, waits for it and frees what was not taken.
   ~TZRKVerdictWorker();
   TZRKVerdictWorker(const TZRKVerdictWorker&) = delete;
   TZRKVerdictWorker& operator=(const TZRKVerdictWorker&) = delete;
 
-  // The next messages, in order (from any one thread at a time). Each must
-  // stay alive and unchanged until Done() or until Stop has returned.
-  void Push(std::span<const TZRKLogMessage* const> messages);
-  // No more messages: the thread stops once it has evaluated those it has.
+  // The next messages, in order (from one thread at a time); `batch` is
+  // emptied. After Finish or Stop they are freed. May throw std::bad_alloc
+  // (the batch is then still the caller's).
+  void Push(TMessageList& batch);
+  // No more messages: the worker is done once it has handed on those it has.
   void Finish();
-  // Drops the messages not yet evaluated and returns once the thread no
-  // longer looks at any message (they may be freed then). Safe from any
-  // thread, any number of times.
+  // Frees the messages not yet handed on and returns once the thread no
+  // longer looks at any message. Safe from any thread, any number of times.
   void Stop() noexcept;
-  // Whether the thread has stopped; the table may then be used by the
-  // thread that waits for it, after the worker is destroyed.
+  // The next stage, in order; false when none is ready now.
+  bool Take(TStage& stage);
+  // Whether the thread has ended (finished and everything handed on, or
+  // stopped). Stages handed on before may still wait to be taken.
   bool Done() const { return FDone.load(std::memory_order_acquire); }
+  // Whether the worker stopped because it had no room to hand a batch on:
+  // the messages from there on are missing.
+  bool Lost() const { return FLost.load(std::memory_order_acquire); }
 
  private:
   void Run() noexcept;
+  void Evaluate(TStage& stage) noexcept;
 
-  TZRKChainVerdicts& FVerdicts;
-  std::function<void()> FOnDone;
+  std::shared_ptr<TZRKChainVerdicts> FVerdicts;
+  std::function<void()> FOnReady;
   std::mutex FLock;
   std::condition_variable FChanged;
-  std::vector<const TZRKLogMessage*> FQueue;  // guarded by FLock
-  bool FFinished = false;                     // guarded by FLock
-  bool FStopped = false;                      // guarded by FLock
-  bool FBusy = false;                         // guarded by FLock: a batch is being evaluated
+  std::deque<TMessageList> FQueue;  // guarded by FLock: pushed, not yet evaluated
+  std::deque<TStage> FReady;        // guarded by FLock: evaluated, not yet taken
+  bool FFinished = false;           // guarded by FLock
+  bool FStopped = false;            // guarded by FLock
+  bool FBusy = false;               // guarded by FLock: a batch is being evaluated
+  bool FFailed = false;             // the worker's own: evaluation ran out of memory
   std::atomic<bool> FStopNow{false};
   std::atomic<bool> FDone{false};
+  std::atomic<bool> FLost{false};
   std::thread FThread;
 };

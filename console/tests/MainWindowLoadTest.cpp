@@ -126,12 +126,12 @@ TEST_F(MainWindowTest, WhileAFileLoadsNothingFreesMessagesAndCancelKeepsWhatWasR
 
   bool checked = false;
   size_t readWhenCancelled = 0;
-  // Runs inside the load whenever its event loop turns; acts once the
-  // messages are being accepted.
+  // Runs inside the load whenever its event loop turns; acts once some
+  // messages are shown.
   QTimer tick;
   tick.setInterval(0);
   QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
-    if (checked || !Window->Log().IsLoading()) return;
+    if (checked || !Window->Log().IsLoading() || Window->Log().MessageList().empty()) return;
     checked = true;
     EXPECT_TRUE(Window->IsLoading());
     EXPECT_FALSE(Window->Actions()["actClearView"]->isEnabled());
@@ -162,27 +162,27 @@ TEST_F(MainWindowTest, WhileAFileLoadsNothingFreesMessagesAndCancelKeepsWhatWasR
   EXPECT_TRUE(Window->Log().MessageList().empty());
 }
 
-// The file is read on a worker thread: the event loop keeps turning (here a
-// timer ticks) with every command that frees or replaces messages disabled;
-// Cancel stops the reader and what was read before it is shown, in order.
+// The file is read on worker threads and its messages are shown as they
+// come: the event loop keeps turning (here a timer ticks) with every command
+// that frees or replaces messages disabled; a live message meanwhile takes
+// its place among the file's; Cancel stops the reader, and what was shown
+// before it stays, in order.
 TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReader) {
   constexpr int kCount = 150000;
   const std::string file = WriteLog(Temp.Path() / "large.lgl", kCount);
   Open();
-  int readingTicks = 0;
+  int loadingTicks = 0;
   QTimer tick;
   tick.setInterval(0);
   QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
-    // Reading: the window is loading, the collector not yet.
-    if (!Window->IsLoading() || Window->Log().IsLoading()) return;
-    ++readingTicks;
-    // A live message meanwhile is shown until the file's messages replace
-    // the log.
-    if (readingTicks == 1) Data(u"arrived while reading");
+    if (!Window->IsLoading()) return;
+    ++loadingTicks;
+    if (loadingTicks == 1) Data(u"arrived while loading");
     EXPECT_FALSE(Window->Actions()["actClearView"]->isEnabled());
+    const size_t shown = Window->Log().MessageList().size();
     EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(file)));
-    EXPECT_EQ(Window->Log().MessageList().size(), 1u);
-    if (readingTicks == 3) {
+    EXPECT_EQ(Window->Log().MessageList().size(), shown);
+    if (loadingTicks == 3) {
       auto* progress = Window->findChild<QProgressDialog*>();
       ASSERT_NE(progress, nullptr);
       progress->cancel();
@@ -191,19 +191,27 @@ TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReade
   tick.start();
   EXPECT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
   tick.stop();
-  EXPECT_GE(readingTicks, 3);
+  EXPECT_GE(loadingTicks, 3);
   EXPECT_FALSE(Window->IsLoading());
   const auto& messages = Window->Log().MessageList();
   EXPECT_LT(messages.size(), static_cast<size_t>(kCount));
-  for (size_t i = 0; i < messages.size(); ++i)
-    ASSERT_EQ(messages[i]->Title(), u"m=" + ostro::Utf8ToUtf16(std::to_string(i)));
+  int live = 0;
+  size_t next = 0;
+  for (const auto& m : messages) {
+    if (m->Title() == u"arrived while loading") {
+      ++live;
+      continue;
+    }
+    ASSERT_EQ(m->Title(), u"m=" + ostro::Utf8ToUtf16(std::to_string(next++)));
+  }
+  EXPECT_EQ(live, 1);
   EXPECT_EQ(RootFrame()->Core().ItemCount() + Window->Watches().History().size(), messages.size());
-  EXPECT_EQ(Dump().find("arrived while reading"), std::string::npos);
+  EXPECT_NE(Dump().find("arrived while loading"), std::string::npos);
   // A partial log has no file name that "Save" could overwrite.
   EXPECT_TRUE(Window->FileName().empty());
   EXPECT_TRUE(Errors().isEmpty());
 
-  // A file that is not a log: the worker's error is reported, nothing else.
+  // A file that is not a log: the reader's error is reported, nothing else.
   const std::string foreign = (Temp.Path() / "foreign.lgl").string();
   WriteFile(foreign, "not a log at all, just text");
   EXPECT_FALSE(Window->OpenLogFile(QString::fromStdString(foreign)));
@@ -215,7 +223,7 @@ TEST_F(MainWindowTest, TheEventLoopTurnsWhileTheFileIsReadAndCancelStopsTheReade
 }
 
 // Closing the window while a file is read stops the reader and waits for it;
-// nothing read is shown, and the window then closes.
+// the window then closes.
 TEST_F(MainWindowTest, ClosingTheWindowWhileAFileIsReadStopsTheReader) {
   const std::string file = WriteLog(Temp.Path() / "large.lgl", 150000);
   Open();
@@ -225,7 +233,7 @@ TEST_F(MainWindowTest, ClosingTheWindowWhileAFileIsReadStopsTheReader) {
   QTimer tick;
   tick.setInterval(0);
   QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
-    if (closeAsked || !Window->IsLoading() || Window->Log().IsLoading()) return;
+    if (closeAsked || !Window->IsLoading()) return;
     closeAsked = true;
     // Refused for now: the window closes once the reader has stopped.
     EXPECT_FALSE(Window->close());
@@ -236,8 +244,8 @@ TEST_F(MainWindowTest, ClosingTheWindowWhileAFileIsReadStopsTheReader) {
   tick.stop();
   ASSERT_TRUE(closeAsked);
   EXPECT_FALSE(Window->IsLoading());
-  EXPECT_TRUE(Window->Log().MessageList().empty());
-  EXPECT_EQ(RootFrame()->Core().ItemCount(), 0u);
+  EXPECT_LT(Window->Log().MessageList().size(), 150000u);
+  EXPECT_TRUE(Window->FileName().empty());
   EXPECT_TRUE(Errors().isEmpty());
   for (int i = 0; i < 500 && Window->isVisible(); ++i) QTest::qWait(10);
   EXPECT_FALSE(Window->isVisible());

@@ -276,4 +276,38 @@ TEST(ChainVerdicts, FindsMessagesByAddressAndArrival) {
   EXPECT_EQ(verdicts->Answer(*messages[1999], 0), -1);
 }
 
+// A twin works answers out in the table's slots; its rows, handed over
+// batch by batch, are the table's only rows. Rows of another width are
+// refused.
+TEST(ChainVerdicts, ATwinsRowsAnswerInTheTablesSlots) {
+  auto view = View(u"Title CONTAINS \"x\"", {u"Title CONTAINS \"x\"", u"LogLevel GREATER \"500\""});
+  auto messages = TitledX(600, 3);
+  auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
+  verdicts->AddView(*view);
+  const auto twin = verdicts->MakeTwin();
+  const int slot = verdicts->SlotOf(view->FilterController());
+  ASSERT_GE(slot, 0);
+  for (size_t from : {size_t{0}, size_t{300}}) {
+    for (size_t i = from; i < from + 300; ++i) twin->Evaluate(*messages[i]);
+    EXPECT_EQ(twin->Count(), 300u);
+    verdicts->PutRows(twin->TakeRows());
+    EXPECT_EQ(twin->Count(), 0u);
+    for (size_t i = from; i < from + 300; ++i) {
+      ASSERT_EQ(verdicts->Answer(*messages[i], slot), 1) << i;
+      const int second = verdicts->Answer(
+          *messages[i], verdicts->SlotOf(view->Markers().GetMarker(1)->FilterController()));
+      ASSERT_EQ(second, -1) << "the first marker passes: the second is not asked";
+    }
+    // The rows of the batch before are gone.
+    if (from) EXPECT_EQ(verdicts->Answer(*messages[0], slot), -1);
+  }
+  auto narrow = std::make_shared<TZRKChainVerdicts>(kChanged);
+  auto other = View(u"Title CONTAINS \"x\"", {});
+  narrow->AddView(*other);
+  narrow->Evaluate(*messages[0]);
+  verdicts->PutRows(narrow->TakeRows());
+  EXPECT_EQ(verdicts->Count(), 0u);
+  EXPECT_EQ(verdicts->Answer(*messages[0], slot), -1);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,86 +47,151 @@ std::vector<std::unique_ptr<TZRKLogMessage>> Messages(int count) {
   return out;
 }
 
-// Hands the messages over from another thread in batches, as a reader does.
-void Feed(TZRKVerdictWorker& worker, const std::vector<std::unique_ptr<TZRKLogMessage>>& messages,
-          size_t from, size_t to) {
-  std::vector<const TZRKLogMessage*> batch;
-  for (size_t i = from; i < to; ++i) {
-    batch.push_back(messages[i].get());
-    if (batch.size() == 100 || i + 1 == to) {
+using TMessageList = TZRKVerdictWorker::TMessageList;
+
+// Hands the messages over from another thread in batches of uneven sizes,
+// as a reader does; `messages` is emptied.
+void Feed(TZRKVerdictWorker& worker, TMessageList& messages) {
+  TMessageList batch;
+  size_t size = 1;
+  for (auto& m : messages) {
+    batch.push_back(std::move(m));
+    if (batch.size() == size) {
       worker.Push(batch);
-      batch.clear();
+      EXPECT_TRUE(batch.empty());
+      size = size % 300 + 37;
     }
   }
+  if (!batch.empty()) worker.Push(batch);
+  messages.clear();
 }
 
-// Messages handed over from a reading thread while the worker evaluates
-// them: once it is done, the table answers each one as the live chains do.
-TEST(VerdictWorker, EvaluatesWhatAnotherThreadHandsOverInOrder) {
-  auto view = MarkedView();
-  auto messages = Messages(20000);
-  auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
-  verdicts->AddView(*view);
-  std::atomic<int> doneCalls{0};
-  {
-    TZRKVerdictWorker worker(*verdicts, [&] { ++doneCalls; });
-    std::thread reader([&] {
-      Feed(worker, messages, 0, messages.size());
-      worker.Finish();
-    });
-    reader.join();
-    while (!worker.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// What the accepting side gets: every stage taken, in order, until the
+// worker is done. It waits for the worker's calls, not by polling.
+struct Taker {
+  std::mutex lock;
+  std::condition_variable changed;
+  int calls = 0;
+  void Ready() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      ++calls;
+    }
+    changed.notify_all();
   }
-  EXPECT_EQ(doneCalls.load(), 1);
-  ASSERT_EQ(verdicts->Count(), messages.size());
-  std::vector<TZRKLogView*> views{view.get()};
-  verdicts->Attach(views);
-  TZRKFilterController& filter = view->FilterController();
-  ASSERT_EQ(filter.Verdicts(), verdicts.get());
-  const int slot = verdicts->SlotOf(filter);
-  for (const auto& m : messages) {
+  std::vector<TZRKVerdictWorker::TStage> TakeAll(TZRKVerdictWorker& worker) {
+    std::vector<TZRKVerdictWorker::TStage> stages;
+    for (;;) {
+      int seen;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        seen = calls;
+      }
+      const bool done = worker.Done();
+      TZRKVerdictWorker::TStage stage;
+      if (worker.Take(stage)) {
+        stages.push_back(std::move(stage));
+        continue;
+      }
+      if (done) return stages;
+      std::unique_lock<std::mutex> guard(lock);
+      changed.wait_for(guard, std::chrono::seconds(5), [&] { return calls != seen; });
+    }
+  }
+};
+
+// Batches handed over from a reading thread come out whole and in order,
+// each with the twin's answers, which the table then hands out as the live
+// chains answer. Without a table the batches pass as they are.
+TEST(VerdictWorker, HandsOnEveryBatchInOrderWithItsAnswers) {
+  auto view = MarkedView();
+  for (bool withTable : {true, false}) {
+    SCOPED_TRACE(withTable ? "with a table" : "without");
+    auto messages = Messages(20000);
+    auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
+    verdicts->AddView(*view);
+    Taker taker;
+    std::vector<TZRKVerdictWorker::TStage> stages;
+    {
+      TZRKVerdictWorker worker(withTable ? verdicts->MakeTwin() : nullptr, [&] { taker.Ready(); });
+      std::thread reader([&] {
+        Feed(worker, messages);
+        worker.Finish();
+      });
+      stages = taker.TakeAll(worker);
+      reader.join();
+      EXPECT_FALSE(worker.Lost());
+    }
+    EXPECT_GT(stages.size(), 1u);
+    std::vector<TZRKLogView*> views{view.get()};
+    TZRKFilterController& filter = view->FilterController();
     TZRKFilterController reference;
     reference.Assign(filter);
-    const int answer = verdicts->Answer(*m, slot);
-    ASSERT_NE(answer, -1) << ostro::Utf16ToUtf8(m->Title());
-    ASSERT_EQ(answer == 1, reference.IsObjectAvailable(*m)) << ostro::Utf16ToUtf8(m->Title());
+    size_t next = 0;
+    for (auto& stage : stages) {
+      ASSERT_EQ(stage.Rows.Messages.size(), withTable ? stage.Messages.size() : 0u);
+      verdicts->PutRows(std::move(stage.Rows));
+      verdicts->Attach(views);
+      ASSERT_EQ(filter.Verdicts(), verdicts.get());
+      for (const auto& m : stage.Messages) {
+        ASSERT_EQ(m->Title(), ostro::Utf8ToUtf16(std::to_string(next++)));
+        const int answer = verdicts->Answer(*m, verdicts->SlotOf(filter));
+        // Without answers the live chain decides.
+        ASSERT_EQ(filter.IsObjectAvailable(*m), reference.IsObjectAvailable(*m));
+        if (!withTable) {
+          ASSERT_EQ(answer, -1);
+          continue;
+        }
+        ASSERT_NE(answer, -1) << ostro::Utf16ToUtf8(m->Title());
+        ASSERT_EQ(answer == 1, reference.IsObjectAvailable(*m)) << ostro::Utf16ToUtf8(m->Title());
+      }
+    }
+    EXPECT_EQ(next, 20000u);
+    verdicts->Detach(views);
   }
 }
 
 // Stop, from the reading thread while the worker is busy, returns only once
-// the worker no longer looks at any message: they can be freed at once.
-// Stop after the end, and destroying a worker never finished, are harmless.
-TEST(VerdictWorker, StopLetsGoOfTheMessagesBeforeItReturns) {
+// the worker no longer looks at any message; what was not taken is freed,
+// and batches pushed afterwards are refused. Destroying a worker never
+// finished is harmless. (The sanitizer builds see any leak or late look.)
+TEST(VerdictWorker, StopFreesWhatWasNotTakenAndRefusesMore) {
   auto view = MarkedView();
   for (int round = 0; round < 20; ++round) {
     auto messages = Messages(3000);
     auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
     verdicts->AddView(*view);
-    std::atomic<int> doneCalls{0};
-    TZRKVerdictWorker worker(*verdicts, [&] { ++doneCalls; });
+    Taker taker;
+    TZRKVerdictWorker worker(verdicts->MakeTwin(), [&] { taker.Ready(); });
+    TZRKVerdictWorker::TStage first;
     std::thread reader([&] {
-      Feed(worker, messages, 0, 1500 + size_t(round) * 50);
+      TMessageList head(std::make_move_iterator(messages.begin()),
+                        std::make_move_iterator(messages.begin() + 1500 + round * 50));
+      Feed(worker, head);
       worker.Stop();
-      messages.clear();  // a failed read frees what it read
-      Feed(worker, messages, 0, 0);
+      TMessageList late = Messages(10);
+      worker.Push(late);
+      EXPECT_TRUE(late.empty());
     });
+    if (round % 2) worker.Take(first);  // sometimes one was taken before
     reader.join();
-    while (!worker.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_LE(verdicts->Count(), 1500u + size_t(round) * 50);
+    const auto rest = taker.TakeAll(worker);
+    EXPECT_TRUE(rest.empty());
+    EXPECT_TRUE(worker.Done());
+    EXPECT_FALSE(worker.Lost());
     worker.Stop();
-    EXPECT_EQ(doneCalls.load(), 1);
   }
   auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
   verdicts->AddView(*view);
   auto messages = Messages(100);
-  TZRKVerdictWorker unfinished(*verdicts, nullptr);
-  Feed(unfinished, messages, 0, messages.size());
+  TZRKVerdictWorker unfinished(verdicts->MakeTwin(), nullptr);
+  Feed(unfinished, messages);
 }
 
 // The way a window loads a file: a reading thread decodes the messages and
-// hands them to the worker as it goes, while another thread waits; with a
-// cancel half-way or without. Every message read gets the live chains'
-// answers once both threads are done.
+// hands them on to the worker as it goes, while this thread takes them;
+// with a cancel half-way or without. The messages come out in the file's
+// order, each answered as the live chains answer it.
 TEST(VerdictWorker, WorksAlongsideTheThreadThatReadsTheFile) {
   auto view = MarkedView();
   ostro::MemoryStream file;
@@ -135,27 +202,23 @@ TEST(VerdictWorker, WorksAlongsideTheThreadThatReadsTheFile) {
     for (auto& m : messages) collector.ProcessMessage(m);
     collector.SaveToStream(file);
   }
-  struct Feed final : TZRKLogCollector::TZRKReadControl::Watcher {
+  struct Feed final : TZRKLogCollector::TZRKReadControl::Sink {
     explicit Feed(TZRKVerdictWorker& w) : worker(w) {}
     TZRKVerdictWorker& worker;
-    std::vector<const TZRKLogMessage*> batch;
-    void MessagesRead(const TZRKLogCollector::TZRKMessageList& all, size_t from) override {
-      batch.clear();
-      for (size_t i = from; i < all.size(); ++i) batch.push_back(all[i].get());
-      worker.Push(batch);
-    }
-    void ReadFailed() noexcept override { worker.Stop(); }
+    void Take(TMessageList& batch) override { worker.Push(batch); }
   };
   for (bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "whole");
     auto verdicts = std::make_shared<TZRKChainVerdicts>(SubtypeStringList);
     verdicts->AddView(*view);
     TZRKLogCollector::TZRKLogRead read;
+    Taker taker;
+    std::vector<TZRKVerdictWorker::TStage> stages;
     {
-      TZRKVerdictWorker worker(*verdicts, nullptr);
+      TZRKVerdictWorker worker(verdicts->MakeTwin(), [&] { taker.Ready(); });
       Feed feed(worker);
       TZRKLogCollector::TZRKReadControl control;
-      control.Watch = &feed;
+      control.Handoff = &feed;
       ostro::MemoryStream in(file.Bytes());
       std::thread reader([&] {
         read = TZRKLogCollector::ReadLogStream(in, {}, &control);
@@ -164,20 +227,31 @@ TEST(VerdictWorker, WorksAlongsideTheThreadThatReadsTheFile) {
       if (cancel) {
         while (control.Read.load() < 5000) std::this_thread::yield();
         control.Cancel.store(true);
-        worker.Stop();
       }
+      stages = taker.TakeAll(worker);
       reader.join();
-      while (!worker.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(control.Read.load(), cancel ? control.Read.load() : 30000);
     }
-    ASSERT_FALSE(read.Messages.empty());
-    EXPECT_LE(verdicts->Count(), read.Messages.size());
-    if (!cancel) EXPECT_EQ(verdicts->Count(), read.Messages.size());
+    EXPECT_TRUE(read.Messages.empty());  // handed on, not kept
+    EXPECT_EQ(read.Cancelled, cancel);
     std::vector<TZRKLogView*> views{view.get()};
-    verdicts->Attach(views);
     TZRKFilterController reference;
     reference.Assign(view->FilterController());
-    for (const auto& m : read.Messages)
-      ASSERT_EQ(view->FilterController().IsObjectAvailable(*m), reference.IsObjectAvailable(*m));
+    size_t next = 0;
+    for (auto& stage : stages) {
+      verdicts->PutRows(std::move(stage.Rows));
+      verdicts->Attach(views);
+      for (const auto& m : stage.Messages) {
+        ASSERT_EQ(m->Title(), ostro::Utf8ToUtf16(std::to_string(next++)));
+        ASSERT_EQ(view->FilterController().IsObjectAvailable(*m), reference.IsObjectAvailable(*m));
+      }
+    }
+    if (cancel) {
+      EXPECT_GE(next, 5000u);
+      EXPECT_LT(next, 30000u);
+    } else {
+      EXPECT_EQ(next, 30000u);
+    }
     verdicts->Detach(views);
   }
 }
