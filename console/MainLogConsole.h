@@ -280,8 +280,10 @@ class TZRKMainLogConsole : public QMainWindow {
   // Reads a log file on a worker thread and accepts its messages as they
   // are read, while the event loop turns; throws what the reading threw.
   // False when the file is not the whole log now (cancelled, damaged,
-  // the window closing); the user has been told what went wrong.
-  bool StreamLogFile(const QString& fileName);
+  // the window closing); the user has been told what went wrong, except for
+  // a damaged file: `damage` then says what is wrong and `damagedKept` how
+  // many messages before the damage the log holds.
+  bool StreamLogFile(const QString& fileName, QString& damage, int64_t& damagedKept);
   // The views of the log trees (the frames'), in order.
   std::vector<TZRKLogView*> FrameViews() const;
   // Stops a file being read or accepted (Cancel, closing the window).

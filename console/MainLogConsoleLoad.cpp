@@ -57,7 +57,8 @@ std::vector<TZRKLogView*> TZRKMainLogConsole::FrameViews() const {
   return views;
 }
 
-bool TZRKMainLogConsole::StreamLogFile(const QString& fileName) {
+bool TZRKMainLogConsole::StreamLogFile(const QString& fileName, QString& damage,
+                                       int64_t& damagedKept) {
   // Declared first, gone last: the threads post to the loop until they are
   // joined.
   QEventLoop loop;
@@ -248,18 +249,12 @@ bool TZRKMainLogConsole::StreamLogFile(const QString& fileName) {
     case TZRKLogCollector::lrDamaged:
       break;
   }
-  const QString text =
-      QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
-          .arg(fileName, QString::fromStdString(result.Error))
-          .arg(result.Index);
-  // The messages before the damage are shown; the user decides whether they
-  // stay (a log of their own: modified, no file name).
-  if (accepted > 0 &&
-      AskKeepRecovered(text + QStringLiteral("\n\nKeep the %1 messages read before the damage?")
-                                  .arg(accepted)))
-    return false;
-  if (accepted > 0) ClearView();
-  FErrors->Report(text);
+  // The messages before the damage are shown; once the window is drawn
+  // again the user decides whether they stay (OpenLogFile asks).
+  damage = QStringLiteral("The log file %1 is damaged: %2 (reading stopped at message %3).")
+               .arg(fileName, QString::fromStdString(result.Error))
+               .arg(result.Index);
+  damagedKept = accepted;
   return false;
 }
 
@@ -290,35 +285,49 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
   // than the load itself.
   for (TLogTree* frame : FLogTreeList.Items()) frame->SetPublicationHeld(true);
   HoldPanels(true);
-  struct Thaw {
-    TZRKMainLogConsole& window;
-    std::vector<QWidget*>& widgets;
-    QPointer<QProgressDialog>& progress;
-    bool& reading;
-    ~Thaw() {
-      reading = false;
-      if (window.FLoadVerdicts) {
-        window.FLoadVerdicts->Detach(window.FrameViews());
-        window.FLoadVerdicts.reset();
-      }
-      for (TLogTree* frame : window.FLogTreeList.Items()) frame->SetPublicationHeld(false);
-      window.HoldPanels(false);
-      for (QWidget* w : widgets) w->setUpdatesEnabled(true);
-      delete progress;
-    }
-  } thaw{*this, frozen, FProgress, FReading};
+  QString damage;
+  int64_t damagedKept = 0;
   bool ok = false;
-  try {
-    ok = StreamLogFile(fileName);
-  } catch (...) {
-    ok = false;
-    FReading = false;
-    FErrors->Report(QStringLiteral("Cannot read %1: %2")
-                        .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
+  {
+    struct Thaw {
+      TZRKMainLogConsole& window;
+      std::vector<QWidget*>& widgets;
+      QPointer<QProgressDialog>& progress;
+      bool& reading;
+      ~Thaw() {
+        reading = false;
+        if (window.FLoadVerdicts) {
+          window.FLoadVerdicts->Detach(window.FrameViews());
+          window.FLoadVerdicts.reset();
+        }
+        for (TLogTree* frame : window.FLogTreeList.Items()) frame->SetPublicationHeld(false);
+        window.HoldPanels(false);
+        for (QWidget* w : widgets) w->setUpdatesEnabled(true);
+        delete progress;
+      }
+    } thaw{*this, frozen, FProgress, FReading};
+    try {
+      ok = StreamLogFile(fileName, damage, damagedKept);
+    } catch (...) {
+      ok = false;
+      FErrors->Report(QStringLiteral("Cannot read %1: %2")
+                          .arg(fileName, TZRKErrorReporter::TextOf(std::current_exception())));
+    }
   }
-  FReading = false;
   UpdateCommandStates();
   for (TLogTree* frame : FLogTreeList.Items()) frame->Flush();
+  if (!damage.isEmpty()) {
+    // Asked with the window drawn again, the kept messages behind the box.
+    const bool keep =
+        damagedKept > 0 &&
+        AskKeepRecovered(damage + QStringLiteral("\n\nKeep the %1 messages read before the damage?")
+                                      .arg(damagedKept));
+    if (!keep) {
+      // A kept log of its own is modified and has no file name.
+      if (damagedKept > 0) ClearView();
+      FErrors->Report(damage);
+    }
+  }
   return ok;
 }
 
