@@ -13,17 +13,17 @@ std::u16string TZRKLogMethodEntry::Caption() const {
 
 void TZRKMethodEntryList::Reset() {
   FEntries.clear();
-  FIndex.clear();
+  FIndex.Clear();
   FLastFound = nullptr;
   FLastEntry = nullptr;
-  FEntries.emplace_back(nullptr);
+  FEntries.emplace_back(nullptr, 0);
 }
 
 TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage) {
-  FEntries.emplace_back(enterMessage);
+  FEntries.emplace_back(enterMessage, FEntries.size());
   // The first entry of a message is the one found, as a scan would find it.
   try {
-    FIndex.emplace(enterMessage, FEntries.size() - 1);
+    if (enterMessage && !FIndex.Find(enterMessage)) FIndex.Set(enterMessage, &FEntries.back());
   } catch (...) {
     FEntries.pop_back();
     throw;
@@ -34,23 +34,18 @@ TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage)
 TZRKLogMethodEntry* TZRKMethodEntryList::Find(const TZRKLogMessage* enterMessage) const {
   if (!enterMessage) return At(0);
   if (enterMessage == FLastFound) return FLastEntry;
-  auto found = FIndex.find(enterMessage);
-  if (found == FIndex.end()) return nullptr;
+  TZRKLogMethodEntry* entry = FIndex.Find(enterMessage);
+  if (!entry) return nullptr;
   FLastFound = enterMessage;
-  FLastEntry = At(found->second);
-  return FLastEntry;
+  FLastEntry = entry;
+  return entry;
 }
 
 long TZRKMethodEntryList::IndexOf(const TZRKLogMethodEntry* entry) const {
-  if (entry && !entry->LogMessage()) return &FEntries.front() == entry ? 0 : -1;
-  if (entry) {
-    auto found = FIndex.find(entry->LogMessage());
-    if (found != FIndex.end() && &FEntries[found->second] == entry)
-      return static_cast<long>(found->second);
-  }
-  for (size_t i = 0; i < FEntries.size(); ++i)
-    if (&FEntries[i] == entry) return static_cast<long>(i);
-  return -1;
+  if (!entry) return -1;
+  // An entry of this list names its place; anything else is not found.
+  const size_t index = entry->Index();
+  return index < FEntries.size() && &FEntries[index] == entry ? static_cast<long>(index) : -1;
 }
 
 bool TZRKMethodEntryList::IsValueSubtype(const ostro::Guid& subtype) {

@@ -7,25 +7,29 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "console/core/internal/PointerMap.h"
 #include "foundation/Guid.h"
 
 class TZRKLogMessage;
 
 class TZRKLogMethodEntry {
  public:
-  explicit TZRKLogMethodEntry(const TZRKLogMessage* message) : FLogMessage(message) {}
+  TZRKLogMethodEntry(const TZRKLogMessage* message, size_t index)
+      : FLogMessage(message), FIndex(index) {}
   // The message that opened the call; null for the global context.
   const TZRKLogMessage* LogMessage() const { return FLogMessage; }
   const std::vector<TZRKLogMessage*>& Variables() const { return FVariables; }
   void AddVariable(TZRKLogMessage* message) { FVariables.push_back(message); }
   // "Method: Global context" or "Method: " + the enter message's value.
   std::u16string Caption() const;
+  // Its place in the list.
+  size_t Index() const { return FIndex; }
 
  private:
   const TZRKLogMessage* FLogMessage;
+  size_t FIndex;
   std::vector<TZRKLogMessage*> FVariables;
 };
 
@@ -49,7 +53,9 @@ class TZRKMethodEntryList {
 
  private:
   std::deque<TZRKLogMethodEntry> FEntries;
-  std::unordered_map<const TZRKLogMessage*, size_t> FIndex;
+  // Each message's first entry (a flat table: one entry per call is filed
+  // as fast as calls arrive).
+  ostro::console::PointerMap<TZRKLogMessage, TZRKLogMethodEntry> FIndex;
   // The last entry found: the values of one call come one after another.
   mutable const TZRKLogMessage* FLastFound = nullptr;
   mutable TZRKLogMethodEntry* FLastEntry = nullptr;

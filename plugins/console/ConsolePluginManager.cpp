@@ -59,6 +59,7 @@ TZRKConsolePluginManager::~TZRKConsolePluginManager() {
     if (panel) panel->Detach();
   FSubTypes.clear();
   FIndex.clear();
+  FLastFound = nullptr;
   FViewerForms.clear();
   UnloadPlugins();
 }
@@ -160,8 +161,12 @@ void TZRKConsolePluginManager::Register(int pluginIndex) {
 }
 
 TZRKConsoleSubType* TZRKConsolePluginManager::GetSubType(const ostro::Guid& subType) const {
+  if (FLastFound && FLastAsked == subType) return FLastFound;
   auto it = FIndex.find(subType);
-  return it == FIndex.end() ? nullptr : FSubTypes[it->second].get();
+  if (it == FIndex.end()) return nullptr;
+  FLastAsked = subType;
+  FLastFound = FSubTypes[it->second].get();
+  return FLastFound;
 }
 
 TZRKConsoleSubType* TZRKConsolePluginManager::GetSubTypeIdx(int index) const {

@@ -90,6 +90,9 @@ class TZRKConsolePluginManager : public TZRKPluginManager {
   QPointer<QWidget> FOwner;
   std::vector<std::unique_ptr<TZRKConsoleSubType>> FSubTypes;
   std::unordered_map<ostro::Guid, size_t, ostro::GuidHash> FIndex;
+  // The last subtype looked up: the messages of a burst mostly share one.
+  mutable ostro::Guid FLastAsked{};
+  mutable TZRKConsoleSubType* FLastFound = nullptr;
   std::vector<TZRKModuleReport> FReports;
   std::vector<TZRKRef<IZRKPluginForm>> FViewerForms;  // per plug-in, parallel to the plug-in list
   std::vector<QPointer<TZRKViewerPanel>> FPanels;
