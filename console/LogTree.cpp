@@ -120,7 +120,8 @@ TZRKLogTreeItem* TLogTree::AddMessage(TZRKLogMessage* message, int image) {
     item = Core().FindItemByData(message);
   }
   if (item && FView && FView->AutoScroll() && item->Reachable()) {
-    FScrollTarget = item;
+    // A line of this tree (the line's tree is not looked up per message).
+    FScrollTarget.Reset(item, &Core());
     FScrollToEnd = false;
   }
   QueueFlush();

@@ -59,6 +59,11 @@ bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
   // Messages come in runs from one thread: its row is there already.
   const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
   if (!FThreadItems.empty() && key == FLastThreadKey) return false;
+  // Or of a thread seen before: one look-up.
+  if (auto known = FThreadItems.find(key); known != FThreadItems.end() && known->second) {
+    FLastThreadKey = key;
+    return false;
+  }
   bool added = false;
   QTreeWidgetItem*& process = FProcessItems[message.ProcessId()];
   if (!process) {

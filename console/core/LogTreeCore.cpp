@@ -475,6 +475,9 @@ void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* 
   const bool announce = FListener && !hidden && ShownInTree(parent);
   if (index < 0 || index >= count) {
     if (announce) FListener->BeforeAppend(parent);
+    // Room for three at first: the heap's smallest block holds that many
+    // anyway, and a call's lines skip the growth steps of one and two.
+    if (children.all.capacity() == 0) children.all.reserve(3);
     children.all.push_back(item);
     if (hidden && children.hidden++ == 0) {
       children.shown.assign(children.all.begin(), children.all.end() - 1);

@@ -11,9 +11,9 @@ class TZRKLogTreeItemRef {
  public:
   TZRKLogTreeItemRef() = default;
   explicit TZRKLogTreeItemRef(TZRKLogTreeItem* item) { Reset(item); }
-  TZRKLogTreeItemRef(const TZRKLogTreeItemRef& other) { Reset(other.FItem); }
+  TZRKLogTreeItemRef(const TZRKLogTreeItemRef& other) { Reset(other.FItem, other.FTree); }
   TZRKLogTreeItemRef& operator=(const TZRKLogTreeItemRef& other) {
-    if (this != &other) Reset(other.FItem);
+    if (this != &other) Reset(other.FItem, other.FTree);
     return *this;
   }
   TZRKLogTreeItemRef& operator=(TZRKLogTreeItem* item) {
@@ -30,6 +30,9 @@ class TZRKLogTreeItemRef {
 
   // Refers to item (null: to nothing).
   void Reset(TZRKLogTreeItem* item = nullptr);
+  // The same for a line of `tree` (null with a null item), known to the
+  // caller: the line's tree is not looked up.
+  void Reset(TZRKLogTreeItem* item, TZRKLogTreeCore* tree);
 
  private:
   friend class TZRKLogTreeCore;

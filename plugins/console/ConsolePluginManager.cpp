@@ -59,7 +59,7 @@ TZRKConsolePluginManager::~TZRKConsolePluginManager() {
     if (panel) panel->Detach();
   FSubTypes.clear();
   FIndex.clear();
-  FLastFound = nullptr;
+  for (TZRKConsoleSubType*& found : FRecentFound) found = nullptr;
   FViewerForms.clear();
   UnloadPlugins();
 }
@@ -161,12 +161,15 @@ void TZRKConsolePluginManager::Register(int pluginIndex) {
 }
 
 TZRKConsoleSubType* TZRKConsolePluginManager::GetSubType(const ostro::Guid& subType) const {
-  if (FLastFound && FLastAsked == subType) return FLastFound;
+  for (size_t i = 0; i < kRecent; ++i)
+    if (FRecentFound[i] && FRecentAsked[i] == subType) return FRecentFound[i];
   auto it = FIndex.find(subType);
   if (it == FIndex.end()) return nullptr;
-  FLastAsked = subType;
-  FLastFound = FSubTypes[it->second].get();
-  return FLastFound;
+  TZRKConsoleSubType* found = FSubTypes[it->second].get();
+  FRecentAsked[FRecentNext] = subType;
+  FRecentFound[FRecentNext] = found;
+  FRecentNext = (FRecentNext + 1) % kRecent;
+  return found;
 }
 
 TZRKConsoleSubType* TZRKConsolePluginManager::GetSubTypeIdx(int index) const {

@@ -90,9 +90,12 @@ class TZRKConsolePluginManager : public TZRKPluginManager {
   QPointer<QWidget> FOwner;
   std::vector<std::unique_ptr<TZRKConsoleSubType>> FSubTypes;
   std::unordered_map<ostro::Guid, size_t, ostro::GuidHash> FIndex;
-  // The last subtype looked up: the messages of a burst mostly share one.
-  mutable ostro::Guid FLastAsked{};
-  mutable TZRKConsoleSubType* FLastFound = nullptr;
+  // The last subtypes found: the messages of a burst share a few (compared
+  // before hashing; a subtype is never dropped once registered).
+  static constexpr size_t kRecent = 4;
+  mutable ostro::Guid FRecentAsked[kRecent]{};
+  mutable TZRKConsoleSubType* FRecentFound[kRecent]{};
+  mutable size_t FRecentNext = 0;
   std::vector<TZRKModuleReport> FReports;
   std::vector<TZRKRef<IZRKPluginForm>> FViewerForms;  // per plug-in, parallel to the plug-in list
   std::vector<QPointer<TZRKViewerPanel>> FPanels;
