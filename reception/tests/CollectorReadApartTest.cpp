@@ -18,18 +18,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::vector<uint8_t> SavedLog(int count) {
-  TZRKLogCollector c;
-  c.SetLogged(true);
-  for (int i = 0; i < count; ++i) {
-    auto m = MakeMessage("m" + std::to_string(i), i % 7 == 0 ? mtWatchMessage : mtDataMessage);
-    c.ProcessMessage(m);
-  }
-  ostro::MemoryStream s;
-  c.SaveToStream(s);
-  return s.Bytes();
-}
-
 // A collector with two live messages, its events recorded from then on; a
 // handler may cancel the load at a given progress index.
 struct Busy {
@@ -131,8 +119,8 @@ class GatedStream final : public ostro::Stream {
 // progress handler: read on a worker thread and accepted, each ends as the
 // direct load of the same bytes ends (a damaged one also once kept).
 TEST(CollectorReadApart, EndsExactlyLikeADirectLoad) {
-  const auto sound = SavedLog(5);
-  auto announcesMore = SavedLog(2);
+  const auto sound = SavedNumberedLog(5);
+  auto announcesMore = SavedNumberedLog(2);
   announcesMore[6] = 5;  // the header announces five messages; the body holds two
   auto cut = sound;
   cut.resize(cut.size() - 1);
@@ -144,7 +132,7 @@ TEST(CollectorReadApart, EndsExactlyLikeADirectLoad) {
     int cancelAt;  // -1: no cancel
   } cases[] = {
       {"sound", sound, -1},
-      {"empty", SavedLog(0), -1},
+      {"empty", SavedNumberedLog(0), -1},
       {"announces more than it holds", announcesMore, -1},
       {"last byte cut", cut, -1},
       {"not a log stream", foreign, -1},
@@ -192,7 +180,7 @@ TEST(CollectorReadApart, EndsExactlyLikeADirectLoad) {
 // log, progress counts them, no OnLoaded, lrCancelled.
 TEST(CollectorReadApart, ACancelledReadStopsPromptlyAndIsAcceptedAsACancelledLoad) {
   constexpr int kCount = 60000;
-  const auto bytes = SavedLog(kCount);
+  const auto bytes = SavedNumberedLog(kCount);
   GatedStream stream(bytes, bytes.size() / 2);
   TZRKLogCollector::TZRKReadControl control;
   TZRKLogCollector::TZRKLogRead read;
@@ -253,7 +241,7 @@ TEST(CollectorReadApart, ACancelledReadStopsPromptlyAndIsAcceptedAsACancelledLoa
 // freed (here the failure is its own: it throws on a given batch).
 TEST(CollectorReadApart, AWatcherSeesEveryMessageAndIsToldOfAFailureFirst) {
   constexpr int kCount = 3000;
-  const auto bytes = SavedLog(kCount);
+  const auto bytes = SavedNumberedLog(kCount);
   struct Watcher final : TZRKLogCollector::TZRKReadControl::Watcher {
     int failOnBatch = -1;
     int batches = 0;
@@ -311,7 +299,7 @@ TEST(CollectorReadApart, AFileThatCannotBeOpenedThrowsFromTheRead) {
       refused = true;
     }
   };
-  ostro::MemoryStream s(SavedLog(1));
+  ostro::MemoryStream s(SavedNumberedLog(1));
   EXPECT_EQ(b.c.LoadFromStream(s).Status, TZRKLogCollector::lrLoaded);
   EXPECT_TRUE(refused);
 }

@@ -19,18 +19,6 @@ using TMessageList = TZRKLogCollector::TZRKMessageList;
 
 namespace {
 
-std::vector<uint8_t> SavedLog(int count) {
-  TZRKLogCollector c;
-  c.SetLogged(true);
-  for (int i = 0; i < count; ++i) {
-    auto m = MakeMessage("m" + std::to_string(i), i % 7 == 0 ? mtWatchMessage : mtDataMessage);
-    c.ProcessMessage(m);
-  }
-  ostro::MemoryStream s;
-  c.SaveToStream(s);
-  return s.Bytes();
-}
-
 Lines Numbered(int from, int to) {
   Lines out;
   for (int i = from; i < to; ++i) out.push_back("m" + std::to_string(i));
@@ -138,7 +126,7 @@ void Live(TZRKLogCollector& c) {
 // Sound, empty, damaged and cancelled streams, accepted while read: the log
 // that results, the status and whether OnLoaded came.
 TEST(CollectorStreamedLoad, EndsTheWayTheReadEnded) {
-  const auto sound = SavedLog(5000);
+  const auto sound = SavedNumberedLog(5000);
   auto cut = sound;
   cut.resize(cut.size() * 2 / 3);
   // What a direct load recovers before the damage.
@@ -162,7 +150,7 @@ TEST(CollectorStreamedLoad, EndsTheWayTheReadEnded) {
     bool loaded;
   } cases[] = {
       {"sound", sound, -1, TZRKLogCollector::lrLoaded, Numbered(0, 5000), true},
-      {"empty", SavedLog(0), -1, TZRKLogCollector::lrLoaded, {}, true},
+      {"empty", SavedNumberedLog(0), -1, TZRKLogCollector::lrLoaded, {}, true},
       // The messages before the damage stay; the partial log is modified.
       {"cut short", cut, -1, TZRKLogCollector::lrDamaged, recovered, false},
       // A cancel ends the load after the message being accepted, in the
@@ -204,7 +192,7 @@ TEST(CollectorStreamedLoad, LiveMessagesKeepThePlaceTheyArrivedAt) {
   TZRKLogCollector c;
   Live(c);
   int liveCount = 0;
-  const Streamed got = StreamIn(c, SavedLog(9000), -1, [&](int batch) {
+  const Streamed got = StreamIn(c, SavedNumberedLog(9000), -1, [&](int batch) {
     if (batch != 1) return;
     auto m = MakeMessage("live while loading");
     c.ProcessMessage(m);
@@ -224,7 +212,7 @@ TEST(CollectorStreamedLoad, LiveMessagesKeepThePlaceTheyArrivedAt) {
 // The reader hands every message on exactly once, in order, in batches of a
 // few thousand; an exception of the sink ends the read with it.
 TEST(CollectorStreamedLoad, TheReaderHandsEveryMessageOnOnce) {
-  const auto bytes = SavedLog(10000);
+  const auto bytes = SavedNumberedLog(10000);
   struct Collect final : TZRKLogCollector::TZRKReadControl::Sink {
     Lines titles;
     int batches = 0;

@@ -56,3 +56,17 @@ inline std::vector<std::string> Titles(const TZRKLogCollector& c) {
   for (const auto& m : c.MessageList()) out.push_back(ostro::U8(m->Title()));
   return out;
 }
+
+// A log stream of `count` messages titled "m0", "m1", ... (every seventh a
+// watch), as a collector saves it.
+inline std::vector<uint8_t> SavedNumberedLog(int count) {
+  TZRKLogCollector c;
+  c.SetLogged(true);
+  for (int i = 0; i < count; ++i) {
+    auto m = MakeMessage("m" + std::to_string(i), i % 7 == 0 ? mtWatchMessage : mtDataMessage);
+    c.ProcessMessage(m);
+  }
+  ostro::MemoryStream s;
+  c.SaveToStream(s);
+  return s.Bytes();
+}
