@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -119,7 +118,6 @@ bool TZRKMainLogConsole::StreamLogFile(const QString& fileName, QString& damage,
   FLoadVerdicts = verdicts;
   FLoadVerdictsLogSize = 0;
   bool attached = false;
-  bool reserved = false;
   const std::string name = fileName.toStdString();
 
   // Cancel stops the reader after the message being decoded, drops what
@@ -182,20 +180,6 @@ bool TZRKMainLogConsole::StreamLogFile(const QString& fileName, QString& damage,
       const bool done = worker.Done();
       TZRKVerdictWorker::TStage stage;
       if (worker.Take(stage)) {
-        if (!reserved) {
-          // A view without a filter shows a line for nearly every message.
-          // The header's count is believed only as far as the file's size
-          // allows (every message takes up some of it).
-          reserved = true;
-          const auto count = static_cast<uint64_t>(
-              std::max<int32_t>(0, control.Count.load(std::memory_order_relaxed)));
-          std::error_code error;
-          const uint64_t size = std::filesystem::file_size(name, error);
-          const size_t lines = error ? 0 : static_cast<size_t>(std::min(count, size));
-          for (TLogTree* frame : FLogTreeList.Items())
-            if (lines && frame->View() && frame->View()->FilterController().Count() == 0)
-              frame->Core().ReserveLines(lines);
-        }
         if (FLoadVerdicts) {
           FLoadVerdicts->PutRows(std::move(stage.Rows));
           if (!attached) FLoadVerdicts->Attach(FrameViews());
