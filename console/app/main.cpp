@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -62,6 +63,40 @@ void WatchSignals(TZRKMainLogConsole& window) {
   sigaction(SIGINT, &action, nullptr);
 }
 
+// Opens the file once the window is on screen and drawn, so that its pages
+// and panels stand behind the progress of a long load (they are not redrawn
+// while it runs). A window that is not shown within a second (started
+// hidden in the tray) opens it all the same.
+void OpenOnceShown(TZRKMainLogConsole& window, const QString& file) {
+  class Opener final : public QObject {
+   public:
+    Opener(TZRKMainLogConsole& window, QString file)
+        : QObject(&window), FWindow(window), FFile(std::move(file)) {
+      window.installEventFilter(this);
+      QTimer::singleShot(1000, this, [this] { Open(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      // The first paint: open right after it.
+      if (watched == &FWindow && event->type() == QEvent::Paint)
+        QTimer::singleShot(0, this, [this] { Open(); });
+      return false;
+    }
+
+   private:
+    void Open() {
+      if (FDone) return;
+      FDone = true;
+      FWindow.removeEventFilter(this);
+      FWindow.Commands().OpenFile(FFile);
+      deleteLater();
+    }
+    TZRKMainLogConsole& FWindow;
+    QString FFile;
+    bool FDone = false;
+  };
+  new Opener(window, file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,8 +136,7 @@ int main(int argc, char** argv) {
   // A log file given on the command line (the desktop's "Open with").
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') continue;
-    QString file = QString::fromLocal8Bit(argv[i]);
-    QTimer::singleShot(0, window.get(), [&window, file] { window->Commands().OpenFile(file); });
+    OpenOnceShown(*window, QString::fromLocal8Bit(argv[i]));
     break;
   }
   const int status = app.exec();
