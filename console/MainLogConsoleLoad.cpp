@@ -136,9 +136,8 @@ bool TZRKMainLogConsole::StreamLogFile(const QString& fileName, QString& damage,
   // accepted about ten times a second.
   QTimer progress;
   progress.setInterval(80);
-  QObject::connect(&progress, &QTimer::timeout, &loop, [this, &control, &load, &cancel] {
+  QObject::connect(&progress, &QTimer::timeout, &loop, [this, &control, &load] {
     if (!FProgress) return;
-    if (FProgress->wasCanceled()) return cancel();
     const int32_t count = control.Count.load(std::memory_order_relaxed);
     const int64_t done = load ? load->Accepted() : 0;
     FProgress->setRange(0, std::max(count, 1));
@@ -304,8 +303,9 @@ bool TZRKMainLogConsole::OpenLogFile(const QString& fileName) {
     // Asked with the window drawn again, the kept messages behind the box.
     const bool keep =
         damagedKept > 0 &&
-        AskKeepRecovered(damage + QStringLiteral("\n\nKeep the %1 messages read before the damage?")
-                                      .arg(damagedKept));
+        AskKeepRecovered(
+            damage +
+            QStringLiteral("\n\nKeep the %1 messages read before the damage?").arg(damagedKept));
     if (!keep) {
       // A kept log of its own is modified and has no file name.
       if (damagedKept > 0) ClearView();

@@ -240,22 +240,31 @@ struct LoadingFlags {
 bool TZRKLogCollector::Replay(TZRKMessageList& messages, int32_t count) {
   FLoadStampAge = 0;
   if (FLogged && !FIgnorePackets) FMessageList.reserve(FMessageList.size() + messages.size());
+  int64_t index = 0;
+  return AcceptEach(messages, count, index);
+}
+
+// The messages in order, each with OnLoadingProgress(count, index++); false
+// once a handler cancelled. `messages` is emptied (what was not accepted is
+// freed).
+bool TZRKLogCollector::AcceptEach(TZRKMessageList& messages, int32_t count, int64_t& index) {
   // Messages lie all over the heap: asking for the ones a few places ahead
   // keeps this loop from waiting on memory for each.
   constexpr size_t kAhead = 16;
+  bool all = true;
   for (size_t i = 0; i < messages.size(); ++i) {
     if (i + kAhead < messages.size()) __builtin_prefetch(messages[i + kAhead].get(), 1);
     std::unique_ptr<TZRKLogMessage> message = std::move(messages[i]);
     ProcessMessage(message);
     message.reset();
-    DoLoadingProgress(count, static_cast<int32_t>(std::min<size_t>(i, INT32_MAX)));
+    DoLoadingProgress(count, static_cast<int32_t>(std::min<int64_t>(index++, INT32_MAX)));
     if (FCancelRequested) {
-      TZRKMessageList().swap(messages);
-      return false;
+      all = false;
+      break;
     }
   }
   TZRKMessageList().swap(messages);
-  return true;
+  return all;
 }
 
 TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& stream,
@@ -278,27 +287,23 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
   } else {
     control->Count.store(reader.Count(), std::memory_order_relaxed);
     // Checked after every message, so that a cancel stops the reader at once;
-    // the count read is published every few hundred.
-    // Batches handed on are larger: each costs the threads that take them
-    // a hand-over.
-    constexpr unsigned kPublishEvery = 256;
-    constexpr unsigned kHandOnEvery = 2048;
-    const unsigned every = control->Handoff ? kHandOnEvery : kPublishEvery;
+    // the count read is published every few hundred. Batches handed on are
+    // larger: each costs the threads that take them a hand-over.
+    const unsigned every = control->Handoff ? 2048 : 256;
     unsigned sincePublished = 0;
-    size_t told = 0;
+    size_t told = 0;     // messages the watcher was told of
+    int64_t handed = 0;  // messages handed on
     auto publish = [&] {
-      control->Read.store(static_cast<int64_t>(read.Messages.size()), std::memory_order_relaxed);
-      if (control->Watch && told < read.Messages.size()) {
+      control->Read.store(handed + static_cast<int64_t>(read.Messages.size()),
+                          std::memory_order_relaxed);
+      if (control->Handoff) {
+        handed += static_cast<int64_t>(read.Messages.size());
+        if (!read.Messages.empty()) control->Handoff->Take(read.Messages);
+        read.Messages.clear();
+      } else if (control->Watch && told < read.Messages.size()) {
         control->Watch->MessagesRead(read.Messages, told);
         told = read.Messages.size();
       }
-    };
-    int64_t handed = 0;
-    auto handOn = [&] {
-      handed += static_cast<int64_t>(read.Messages.size());
-      control->Read.store(handed, std::memory_order_relaxed);
-      if (!read.Messages.empty()) control->Handoff->Take(read.Messages);
-      read.Messages.clear();
     };
     while (!control->Cancel.load(std::memory_order_relaxed)) {
       std::unique_ptr<TZRKLogMessage> message = reader.Next();
@@ -306,16 +311,10 @@ TZRKLogCollector::TZRKLogRead TZRKLogCollector::ReadLogStream(ostro::Stream& str
       read.Messages.push_back(std::move(message));
       if (++sincePublished == every) {
         sincePublished = 0;
-        if (control->Handoff)
-          handOn();
-        else
-          publish();
+        publish();
       }
     }
-    if (control->Handoff)
-      handOn();
-    else
-      publish();
+    publish();
     read.Cancelled = !reader.AtEnd();
   }
   if (reader.Damaged()) {
@@ -394,20 +393,7 @@ bool TZRKLogCollector::TZRKStreamedLoad::Accept(TZRKMessageList& batch, int32_t 
     TZRKMessageList().swap(batch);
     return false;
   }
-  // Messages lie all over the heap: asking for the ones a few places ahead
-  // keeps this loop from waiting on memory for each.
-  constexpr size_t kAhead = 16;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    if (i + kAhead < batch.size()) __builtin_prefetch(batch[i + kAhead].get(), 1);
-    std::unique_ptr<TZRKLogMessage> message = std::move(batch[i]);
-    FLog.ProcessMessage(message);
-    message.reset();
-    const int64_t index = FAccepted++;
-    FLog.DoLoadingProgress(count, static_cast<int32_t>(std::min<int64_t>(index, INT32_MAX)));
-    if (FLog.FCancelRequested) break;
-  }
-  TZRKMessageList().swap(batch);
-  return !FLog.FCancelRequested;
+  return FLog.AcceptEach(batch, count, FAccepted);
 }
 
 TZRKLogCollector::TZRKLoadResult TZRKLogCollector::TZRKStreamedLoad::Finish(

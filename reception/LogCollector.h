@@ -283,6 +283,7 @@ class TZRKLogCollector {
   void Offer(TZRKLogMessage& message);
   void RaiseEvents(TZRKLogMessage& message);
   bool Replay(TZRKMessageList& messages, int32_t count);
+  bool AcceptEach(TZRKMessageList& messages, int32_t count, int64_t& index);
   std::unique_ptr<TZRKLogMessage> TakeAt(size_t index);
 
   TZRKMessageList FMessageList;

@@ -78,12 +78,6 @@ void TZRKChainVerdicts::PutRows(TRows rows) {
   FArrivals.assign(FMessages.size(), 0);
 }
 
-void TZRKChainVerdicts::Reserve(size_t count) {
-  FMessages.reserve(count);
-  FArrivals.reserve(count);
-  FAnswers.reserve(count * FChains.size());
-}
-
 int8_t TZRKChainVerdicts::Try(int slot, const TZRKLogMessage& message) {
   Chain& c = FChains[static_cast<size_t>(slot)];
   if (c.Dead) return kUnknown;

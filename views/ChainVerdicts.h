@@ -50,8 +50,6 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   void AddView(const TZRKLogView& view);
   // Whether no chain was copied: nothing to work out.
   bool Empty() const { return FChains.empty(); }
-  // Room for `count` messages.
-  void Reserve(size_t count);
 
   // A copy of the table's chains, in the same slots and with the same views'
   // plans, and no answers: it works out answers on another thread (Evaluate,

@@ -15,6 +15,9 @@ namespace {
 
 // Room kept for the top level of a new or cleared tree.
 constexpr size_t kTopLevelReserve = 1000;
+// A child list starts with room for three: the heap's smallest block holds
+// that many anyway, and a call's lines skip the growth steps of one and two.
+constexpr size_t kFirstChildRoom = 3;
 
 int Depth(const TZRKLogTreeItem* item) {
   int depth = 0;
@@ -221,8 +224,10 @@ TZRKLogTreeItem* TZRKLogTreeCore::AddFlowMessage(TZRKLogMessage& message) {
     }
     // A closed call seldom gets more lines (a comment now and then), so its
     // child list gives back the room it grew for.
+    // (A list within its first room would only move to a block of the
+    // same size.)
     if (Children* closed = FCurrentMethod->FChildren ? &MutableChildren(FCurrentMethod) : nullptr) {
-      closed->all.shrink_to_fit();
+      if (closed->all.capacity() > kFirstChildRoom) closed->all.shrink_to_fit();
       closed->shown.shrink_to_fit();
     }
     SetCurrentMethod(outer);
@@ -387,10 +392,6 @@ void TZRKLogTreeCore::ReserveTopLevel(size_t count) {
   MutableChildren(FRoot.get()).all.reserve(count);
 }
 
-void TZRKLogTreeCore::ReserveLines(size_t count) {
-  FByMessage.Reserve(count);
-}
-
 TZRKLogTreeItem* TZRKLogTreeCore::First() const {
   return ChildCount(FRoot.get()) ? Child(FRoot.get(), 0) : nullptr;
 }
@@ -475,9 +476,7 @@ void TZRKLogTreeCore::Link(TZRKLogTreeItem* parent, int index, TZRKLogTreeItem* 
   const bool announce = FListener && !hidden && ShownInTree(parent);
   if (index < 0 || index >= count) {
     if (announce) FListener->BeforeAppend(parent);
-    // Room for three at first: the heap's smallest block holds that many
-    // anyway, and a call's lines skip the growth steps of one and two.
-    if (children.all.capacity() == 0) children.all.reserve(3);
+    if (children.all.capacity() == 0) children.all.reserve(kFirstChildRoom);
     children.all.push_back(item);
     if (hidden && children.hidden++ == 0) {
       children.shown.assign(children.all.begin(), children.all.end() - 1);

@@ -113,9 +113,6 @@ class TZRKLogTreeCore {
 
   // Makes room for count top-level lines (a hint, not a limit).
   void ReserveTopLevel(size_t count);
-  // Makes room in the look-up by message for count lines in all, so that a
-  // known number of lines to come (a log file) is added without rehashing.
-  void ReserveLines(size_t count);
 
   // The lines in tree order, hidden ones included: depth first, a parent
   // before its children.

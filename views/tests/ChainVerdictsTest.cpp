@@ -76,6 +76,16 @@ std::vector<std::unique_ptr<TZRKLogMessage>> TitledX(int count, uint32_t seed) {
   return messages;
 }
 
+// A table of the views' chains that has evaluated every message.
+std::shared_ptr<TZRKChainVerdicts> Evaluated(
+    std::initializer_list<const TZRKLogView*> views,
+    const std::vector<std::unique_ptr<TZRKLogMessage>>& messages) {
+  auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
+  for (const TZRKLogView* view : views) verdicts->AddView(*view);
+  for (const auto& m : messages) verdicts->Evaluate(*m);
+  return verdicts;
+}
+
 // A chain equal to `live` that never holds answers: the reference.
 std::unique_ptr<TZRKFilterController> Reference(const TZRKFilterController& live) {
   auto copy = std::make_unique<TZRKFilterController>();
@@ -157,10 +167,7 @@ TEST(ChainVerdicts, LeavesUnsureAnswersToTheLiveChain) {
     m->MessageSubType().SetAsGUID(SubtypeString);
   }
   messages[10]->MessageSubType().SetAsGUID(kChanged);
-  auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
-  verdicts->AddView(*broken);
-  verdicts->AddView(*received);
-  for (const auto& m : messages) verdicts->Evaluate(*m);
+  auto verdicts = Evaluated({broken.get(), received.get()}, messages);
   std::vector<TZRKLogView*> views{broken.get(), received.get()};
   verdicts->Attach(views);
   EXPECT_EQ(received->Markers().GetMarker(0)->FilterController().Verdicts(), nullptr);
@@ -201,9 +208,7 @@ TEST(ChainVerdicts, LeavesUnsureAnswersToTheLiveChain) {
 TEST(ChainVerdicts, AChainThatChangesEvaluatesAgain) {
   auto view = View(u"Title CONTAINS \"x\"", {});
   auto messages = TitledX(20, 5);
-  auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
-  verdicts->AddView(*view);
-  for (const auto& m : messages) verdicts->Evaluate(*m);
+  auto verdicts = Evaluated({view.get()}, messages);
   std::vector<TZRKLogView*> views{view.get()};
   verdicts->Attach(views);
   for (auto& m : messages) m->SetTitle(u"y");  // the stored answers now differ from the live ones
@@ -261,9 +266,7 @@ TEST(ChainVerdicts, AChainThatChangesEvaluatesAgain) {
 TEST(ChainVerdicts, FindsMessagesByAddressAndArrival) {
   auto view = View(u"Title CONTAINS \"x\"", {});
   auto messages = TitledX(2000, 9);
-  auto verdicts = std::make_shared<TZRKChainVerdicts>(kChanged);
-  verdicts->AddView(*view);
-  for (const auto& m : messages) verdicts->Evaluate(*m);
+  auto verdicts = Evaluated({view.get()}, messages);
   // Live messages accepted in between shift the arrival numbers.
   for (size_t i = 1200; i < messages.size(); ++i) messages[i]->SetArrival(uint32_t(i + 4));
   for (auto& m : messages) m->SetTitle(u"y");

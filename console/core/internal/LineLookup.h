@@ -69,11 +69,6 @@ class LineLookup {
     return FHashed.Erase(message);
   }
 
-  // Makes room for count lines that are expected to arrive in order.
-  void Reserve(size_t count) {
-    if (count > FDirect.capacity()) FDirect.reserve(count);
-  }
-
   // Forgets everything and frees the storage.
   void Clear() {
     FDirect = {};
