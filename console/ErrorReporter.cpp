@@ -24,7 +24,9 @@ QString TZRKErrorReporter::TextOf(const std::exception_ptr& error) {
   }
 }
 
-void TZRKErrorReporter::ReportCurrent() { Report(TextOf(std::current_exception())); }
+void TZRKErrorReporter::ReportCurrent() {
+  Report(TextOf(std::current_exception()));
+}
 
 void TZRKErrorReporter::Report(const QString& text) {
   FHistory << text;

@@ -393,7 +393,9 @@ bool TZRKMainLogConsole::IsLoading() const {
   return FReading || ((FLogCollector || FLocalCollector) && Log().IsLoading());
 }
 
-void TZRKMainLogConsole::ReportCurrentError() { FErrors->ReportCurrent(); }
+void TZRKMainLogConsole::ReportCurrentError() {
+  FErrors->ReportCurrent();
+}
 
 TZRKDockPanel* TZRKMainLogConsole::Panel(const QString& name) const {
   for (TZRKDockPanel* panel : FSidePanels)

@@ -201,7 +201,6 @@ int WaitChild(pid_t pid, double* cpuSeconds = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-
 // The recorder and the console take turns over several rounds, so that a
 // change in the machine's load falls on both; the ratio is of the summed
 // times. Each console round is a new window.

@@ -2,7 +2,9 @@
 
 #include "console/core/LogTreeCore.h"
 
-void TZRKLogTreeItemRef::Reset(TZRKLogTreeItem* item) { Reset(item, item ? item->Tree() : nullptr); }
+void TZRKLogTreeItemRef::Reset(TZRKLogTreeItem* item) {
+  Reset(item, item ? item->Tree() : nullptr);
+}
 
 void TZRKLogTreeItemRef::Reset(TZRKLogTreeItem* item, TZRKLogTreeCore* tree) {
   if (!item) tree = nullptr;

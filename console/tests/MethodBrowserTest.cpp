@@ -52,8 +52,8 @@ TEST(MethodBrowser, OpensInTheSavedWayOfMatchingAndFollowsSearchAndToggles) {
 
     // The other way of matching refilters at once.
     const bool fromStart = c.Saved && c.Saved[0] == '1';
-    QAction* other = Mode(browser, fromStart ? "Match any part of method name"
-                                             : "Match method name from start");
+    QAction* other =
+        Mode(browser, fromStart ? "Match any part of method name" : "Match method name from start");
     ASSERT_NE(other, nullptr);
     other->trigger();
     EXPECT_EQ(browser.Shown(), fromStart ? QStringList({"Worker::Step", "Step", "stepper"})

@@ -155,8 +155,8 @@ TEST(CollectorStreamedLoad, EndsTheWayTheReadEnded) {
       {"cut short", cut, -1, TZRKLogCollector::lrDamaged, recovered, false},
       // A cancel ends the load after the message being accepted, in the
       // middle of a batch.
-      {"cancelled at message 3000", sound, 3000, TZRKLogCollector::lrCancelled,
-       Numbered(0, 3001), false},
+      {"cancelled at message 3000", sound, 3000, TZRKLogCollector::lrCancelled, Numbered(0, 3001),
+       false},
       {"cancelled at the last message", sound, 4999, TZRKLogCollector::lrCancelled,
        Numbered(0, 5000), false},
   };
