@@ -475,7 +475,21 @@ TEST_F(MainWindowTest, MarkersAndFilteredViewsTreatALoadedFileAsTheyTreatLiveMes
   Close();
   Open();  // the view is kept in the views file
   setUpViews(false);
+  // While the messages are accepted the chains take the answers worked out
+  // beside the reading (a load that evaluated everything live would end the
+  // same).
+  bool answered = false;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, Window.get(), [&] {
+    if (!Window->Log().IsLoading() || Window->Log().MessageList().empty()) return;
+    TZRKLogView* root = Window->ViewsTree().RootView();
+    answered = answered || root->Markers().GetMarker(0)->FilterController().Verdicts() != nullptr;
+  });
+  tick.start();
   ASSERT_TRUE(Window->OpenLogFile(QString::fromStdString(file)));
+  tick.stop();
+  EXPECT_TRUE(answered);
   const auto loaded = linesOfEveryView();
   ASSERT_EQ(loaded.size(), live.size());
   for (size_t v = 0; v < live.size(); ++v) {
