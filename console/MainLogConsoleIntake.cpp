@@ -235,8 +235,10 @@ void TZRKMainLogConsole::HoldPanels(bool held) {
 void TZRKMainLogConsole::FillCallStack() {
   FLocalRows.clear();
   const int chosen = cbelCallStack->currentIndex();
-  if (chosen >= 0 && static_cast<size_t>(chosen) < FMethodEntries.Count())
-    FLocalRows = FMethodEntries.At(chosen)->Variables();
+  if (chosen >= 0 && static_cast<size_t>(chosen) < FMethodEntries.Count()) {
+    const auto values = FMethodEntries.At(chosen)->Variables();
+    FLocalRows.assign(values.begin(), values.end());
+  }
   FLocalWatchesModel->Reset();
 }
 

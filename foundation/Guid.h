@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,14 @@ struct Guid {
   uint16_t Data3 = 0;
   std::array<uint8_t, 8> Data4{};
 
-  friend bool operator==(const Guid&, const Guid&) = default;
+  // Two 8-byte words: the struct has no padding, and the comparison is on the
+  // path of every message the console accepts.
+  friend bool operator==(const Guid& a, const Guid& b) {
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+  }
   bool IsNull() const { return *this == Guid{}; }
 
   // The registry form: 38 characters, upper-case hex in braces,
@@ -34,6 +42,7 @@ struct Guid {
   void ToBytes(uint8_t out[16]) const;
   static Guid FromBytes(const uint8_t in[16]);
 };
+static_assert(sizeof(Guid) == 16, "a GUID is compared as two 8-byte words");
 
 // The platform's conversion error (a text that is not a number, a GUID, ...).
 class ConvertError : public std::runtime_error {

@@ -1,6 +1,9 @@
 #include "views/StringFilter.h"
 
+#include <cstring>
+
 #include "views/FilterErrors.h"
+#include "views/regexp/Search.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ void TZRKStringFilter::SetValue(std::u16string value) {
         "A text value cannot hold a double quote (\"): the filter's text form could not keep "
         "it. Use the regular-expression operation and match the quote as \\x22");
   FValue = std::move(value);
+  FPrepared = false;
   NoteEdit();
 }
 
@@ -30,9 +34,26 @@ TZRKRegExp& TZRKStringFilter::Engine() {
 }
 
 void TZRKStringFilter::PrepareRegExp() {
+  if (FPrepared) return;
   TZRKRegExp& re = Engine();
   if (re.Expression() != FValue) re.SetExpression(FValue);
   re.Compile();
+  FPrepared = true;
+}
+
+bool TZRKStringFilter::Holds(std::u16string_view text, std::u16string_view part) {
+  const size_t m = part.size();
+  if (m == 0) return true;
+  if (text.size() < m) return false;
+  // Candidates are found by the first unit; the rest is compared in one go.
+  const size_t last = text.size() - m;
+  const char16_t* s = text.data();
+  for (size_t i = 0; i <= last; ++i) {
+    i = ostro::regexp::FindUnit(s, last + 1, i, part[0], part[0]);
+    if (i > last) return false;
+    if (std::memcmp(s + i + 1, part.data() + 1, (m - 1) * sizeof(char16_t)) == 0) return true;
+  }
+  return false;
 }
 
 bool TZRKStringFilter::MatchesRegExp(std::u16string_view value) {
@@ -49,9 +70,9 @@ bool TZRKStringFilter::MatchesRegExp(std::u16string_view value) {
 bool TZRKStringFilter::Accept(std::u16string_view value) {
   switch (Operation()) {
     case cmpContains:
-      return !FValue.empty() && value.find(FValue) != std::u16string_view::npos;
+      return !FValue.empty() && Holds(value, FValue);
     case cmpNotContains:
-      return FValue.empty() || value.find(FValue) == std::u16string_view::npos;
+      return FValue.empty() || !Holds(value, FValue);
     case cmpEqual:
       return value == FValue;
     case cmpNotEqual:
@@ -65,4 +86,5 @@ bool TZRKStringFilter::Accept(std::u16string_view value) {
 
 void TZRKStringFilter::AssignValue(const TZRKFilter& source) {
   FValue = static_cast<const TZRKStringFilter&>(source).FValue;
+  FPrepared = false;
 }

@@ -21,6 +21,7 @@ class TZRKStringFilter : public TZRKFilter {
   std::u16string GetValueAsString() const override { return FValue; }
   void SetValueAsString(std::u16string_view text) override {
     FValue = text;
+    FPrepared = false;
     NoteEdit();
   }
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x0073; }
@@ -41,12 +42,17 @@ class TZRKStringFilter : public TZRKFilter {
   // MatchesRegExp does).
   void PrepareRegExp();
 
+  // Whether `text` holds `part` (an empty part is held by every text).
+  static bool Holds(std::u16string_view text, std::u16string_view part);
+
  protected:
   void AssignValue(const TZRKFilter& source) override;
   // The engine for Value; created on first use.
   TZRKRegExp& Engine();
 
   std::u16string FValue;
+  // Whether the engine holds Value compiled; every change of Value clears it.
+  bool FPrepared = false;
 
  private:
   std::unique_ptr<TZRKRegExp> FRegExp;

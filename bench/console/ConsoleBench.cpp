@@ -69,6 +69,13 @@ double ThreadCpuSeconds() {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// The CPU time of all the process's threads.
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -336,14 +343,15 @@ void BM_LoadIntoConsole(benchmark::State& state) {
   const std::string file = MakeLogFile(count);
   for (auto _ : state) {
     double encoded = 0;
-    double collectorCpu = 0, collectorWall = 0, collectorHeap = 0;
+    double collectorCpu = 0, collectorAll = 0, collectorWall = 0, collectorHeap = 0;
     {
       TZRKLogCollector collector;
       collector.SetLogged(true);
       const uint64_t heap = ostro::platform::ReadHeapStatistics().TotalAllocated;
-      const double cpu = ThreadCpuSeconds(), wall = Now();
+      const double cpu = ThreadCpuSeconds(), all = ProcessCpuSeconds(), wall = Now();
       collector.LoadFromFile(file);
       collectorCpu = ThreadCpuSeconds() - cpu;
+      collectorAll = ProcessCpuSeconds() - all;
       collectorWall = Now() - wall;
       collectorHeap = double(ostro::platform::ReadHeapStatistics().TotalAllocated - heap) /
                       double(collector.MessageList().size());
@@ -361,10 +369,11 @@ void BM_LoadIntoConsole(benchmark::State& state) {
     QCoreApplication::processEvents();
     const uint64_t heapBefore = ostro::platform::ReadHeapStatistics().TotalAllocated;
     StallMeter stalls;
-    const double cpu = ThreadCpuSeconds(), wall = Now();
+    const double cpu = ThreadCpuSeconds(), all = ProcessCpuSeconds(), wall = Now();
     window.OpenLogFile(QString::fromStdString(file));
     QCoreApplication::processEvents();
     const double consoleCpu = ThreadCpuSeconds() - cpu, consoleWall = Now() - wall;
+    const double consoleAll = ProcessCpuSeconds() - all;
     const uint64_t heapAfter = ostro::platform::ReadHeapStatistics().TotalAllocated;
     const double loaded = double(window.Log().MessageList().size());
     const double perMessage = double(heapAfter - heapBefore) / loaded;
@@ -372,6 +381,8 @@ void BM_LoadIntoConsole(benchmark::State& state) {
     state.counters["collector_cpu_s"] = collectorCpu;
     state.counters["console_cpu_s"] = consoleCpu;
     state.counters["ratio_cpu"] = consoleCpu / collectorCpu;
+    state.counters["collector_all_cpu_s"] = collectorAll;
+    state.counters["console_all_cpu_s"] = consoleAll;
     state.counters["ratio_wall"] = consoleWall / collectorWall;
     state.counters["longest_stall_ms"] = stalls.LongestMs();
     state.counters["heap_per_msg"] = perMessage;
@@ -382,10 +393,11 @@ void BM_LoadIntoConsole(benchmark::State& state) {
         "load of %.0f messages: collector %.2f s CPU (%.2f s wall), console %.2f s CPU (%.2f s "
         "wall), ratio %.2f CPU / %.2f wall (target <= 2.5); longest stall %.1f ms (target <= "
         "200); heap %.0f bytes per message for %.0f encoded, ratio %.2f (target <= 2.5); the "
-        "collector alone holds %.0f bytes per message (%.2f)\n",
+        "collector alone holds %.0f bytes per message (%.2f); all threads' CPU: collector %.2f s, "
+        "console %.2f s\n",
         loaded, collectorCpu, collectorWall, consoleCpu, consoleWall, consoleCpu / collectorCpu,
         consoleWall / collectorWall, stalls.LongestMs(), perMessage, encoded, perMessage / encoded,
-        collectorHeap, collectorHeap / encoded);
+        collectorHeap, collectorHeap / encoded, collectorAll, consoleAll);
   }
 }
 

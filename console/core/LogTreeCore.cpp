@@ -15,8 +15,8 @@ namespace {
 
 // Room kept for the top level of a new or cleared tree.
 constexpr size_t kTopLevelReserve = 1000;
-// A child list starts with room for three: the heap's smallest block holds
-// that many anyway, and a call's lines skip the growth steps of one and two.
+// A child list starts with room for three: a call's lines skip the growth
+// steps of one and two, and a line with a child or two wastes little.
 constexpr size_t kFirstChildRoom = 3;
 
 int Depth(const TZRKLogTreeItem* item) {
@@ -89,7 +89,7 @@ const TZRKLogTreeCore::Children* TZRKLogTreeCore::ChildrenOf(const TZRKLogTreeIt
 TZRKLogTreeCore::Children& TZRKLogTreeCore::MutableChildren(TZRKLogTreeItem* item) {
   if (!item->FChildren) {
     if (FFreeChildLists.empty()) {
-      FChildLists.emplace_back();
+      FChildLists.emplace_back(&FSlab);
       item->FChildren = static_cast<uint32_t>(FChildLists.size());
     } else {
       item->FChildren = FFreeChildLists.back() + 1;
@@ -102,7 +102,7 @@ TZRKLogTreeCore::Children& TZRKLogTreeCore::MutableChildren(TZRKLogTreeItem* ite
 void TZRKLogTreeCore::ReleaseChildren(TZRKLogTreeItem* item) {
   if (!item->FChildren) return;
   const uint32_t index = item->FChildren - 1;
-  FChildLists[index] = Children();
+  FChildLists[index] = Children(&FSlab);
   item->FChildren = 0;
   // Should the free list fail to grow, the list is merely not reused.
   try {
@@ -114,6 +114,7 @@ void TZRKLogTreeCore::ReleaseChildren(TZRKLogTreeItem* item) {
 void TZRKLogTreeCore::ResetTables() {
   FChildLists.clear();
   FChildLists.shrink_to_fit();
+  FSlab.Release();
   FFreeChildLists = {};
   FPalette = {};
   FOwnColors = {};

@@ -27,6 +27,7 @@
 
 #include "console/core/LogTreeItem.h"
 #include "console/core/LogTreeItemRef.h"
+#include "console/core/internal/ArraySlab.h"
 #include "console/core/internal/LineLookup.h"
 
 class IZRKAnnouncer;
@@ -157,10 +158,13 @@ class TZRKLogTreeCore {
 
   // A line's children. As long as no child is hidden the shown list is the
   // same as the list of all, so the common case costs one vector.
+  using Slab = ostro::console::ArraySlab<TZRKLogTreeItem*>;
+  using Lines = std::vector<TZRKLogTreeItem*, ostro::console::SlabAllocator<TZRKLogTreeItem*>>;
   struct Children {
-    std::vector<TZRKLogTreeItem*> all;
+    explicit Children(Slab* slab) : all(Lines::allocator_type(slab)), shown(all.get_allocator()) {}
+    Lines all;
     // The shown children in order; kept only while some child is hidden.
-    std::vector<TZRKLogTreeItem*> shown;
+    Lines shown;
     int hidden = 0;
   };
   // Colours a line can name through its slot; the last slot means "in
@@ -203,6 +207,8 @@ class TZRKLogTreeCore {
   std::unique_ptr<ostro::console::Pool<TZRKLogTreeItem>> FPool;
   std::unique_ptr<TZRKLogTreeItem> FRoot;
   size_t FItemCount = 0;
+  // The child lists' arrays (declared before the lists, so it outlives them).
+  Slab FSlab;
   // Child lists; a line's FChildren is its index here plus one. Lists given
   // back are reused. A deque, so that a list stays in place while another
   // one is added.

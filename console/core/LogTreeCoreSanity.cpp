@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/core/LogTreeCore.h"
+
+#include <algorithm>
 #include "console/core/internal/ItemPool.h"
 #include "logmsg/LogMessage.h"
 #include "views/LogView.h"
@@ -56,7 +58,10 @@ void TZRKLogTreeCore::CheckSanity() const {
       }
     }
     if (hidden != children.hidden) fail("wrong hidden count");
-    if (hidden ? children.shown != shown : !children.shown.empty()) fail("wrong shown list");
+    if (hidden
+            ? !std::equal(children.shown.begin(), children.shown.end(), shown.begin(), shown.end())
+            : !children.shown.empty())
+      fail("wrong shown list");
     for (auto it = children.all.rbegin(); it != children.all.rend(); ++it) pending.push_back(*it);
   }
   if (count != FItemCount) fail("wrong line count");

@@ -13,14 +13,15 @@ std::u16string TZRKLogMethodEntry::Caption() const {
 
 void TZRKMethodEntryList::Reset() {
   FEntries.clear();
+  FSlab.Release();
   FIndex.Clear();
   FLastFound = nullptr;
   FLastEntry = nullptr;
-  FEntries.emplace_back(nullptr, 0);
+  FEntries.emplace_back(nullptr, 0, &FSlab);
 }
 
 TZRKLogMethodEntry* TZRKMethodEntryList::Add(const TZRKLogMessage* enterMessage) {
-  FEntries.emplace_back(enterMessage, FEntries.size());
+  FEntries.emplace_back(enterMessage, FEntries.size(), &FSlab);
   // The first entry of a message is the one found, as a scan would find it.
   try {
     if (enterMessage && !FIndex.Find(enterMessage)) FIndex.Set(enterMessage, &FEntries.back());

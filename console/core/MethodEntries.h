@@ -2,13 +2,16 @@
 // innermost open call. Entry 0 is always the global context (no message).
 // The entries own their value lists but not the messages; an entry is found
 // by its "EnterMethod" message through a hash. Entries are kept side by side
-// (a long session has tens of thousands) and never move once made.
+// (a long session has tens of thousands) and never move once made; their
+// value lists grow in arrays of the list's own slab, not one heap block each.
 #pragma once
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "console/core/internal/ArraySlab.h"
 #include "console/core/internal/PointerMap.h"
 #include "foundation/Guid.h"
 
@@ -16,11 +19,12 @@ class TZRKLogMessage;
 
 class TZRKLogMethodEntry {
  public:
-  TZRKLogMethodEntry(const TZRKLogMessage* message, size_t index)
-      : FLogMessage(message), FIndex(index) {}
+  using Slab = ostro::console::ArraySlab<TZRKLogMessage*>;
+  TZRKLogMethodEntry(const TZRKLogMessage* message, size_t index, Slab* slab)
+      : FLogMessage(message), FIndex(index), FVariables(Values::allocator_type(slab)) {}
   // The message that opened the call; null for the global context.
   const TZRKLogMessage* LogMessage() const { return FLogMessage; }
-  const std::vector<TZRKLogMessage*>& Variables() const { return FVariables; }
+  std::span<TZRKLogMessage* const> Variables() const { return FVariables; }
   void AddVariable(TZRKLogMessage* message) { FVariables.push_back(message); }
   // "Method: Global context" or "Method: " + the enter message's value.
   std::u16string Caption() const;
@@ -28,14 +32,17 @@ class TZRKLogMethodEntry {
   size_t Index() const { return FIndex; }
 
  private:
+  using Values = std::vector<TZRKLogMessage*, ostro::console::SlabAllocator<TZRKLogMessage*>>;
   const TZRKLogMessage* FLogMessage;
   size_t FIndex;
-  std::vector<TZRKLogMessage*> FVariables;
+  Values FVariables;
 };
 
 class TZRKMethodEntryList {
  public:
   TZRKMethodEntryList() { Reset(); }
+  TZRKMethodEntryList(const TZRKMethodEntryList&) = delete;
+  TZRKMethodEntryList& operator=(const TZRKMethodEntryList&) = delete;
   // Frees every entry and puts the global context entry in.
   void Reset();
   TZRKLogMethodEntry* Add(const TZRKLogMessage* enterMessage);
@@ -52,6 +59,8 @@ class TZRKMethodEntryList {
   static bool IsValueSubtype(const ostro::Guid& subtype);
 
  private:
+  // Declared before the entries, so that it outlives their value lists.
+  TZRKLogMethodEntry::Slab FSlab;
   std::deque<TZRKLogMethodEntry> FEntries;
   // Each message's first entry (a flat table: one entry per call is filed
   // as fast as calls arrive).
