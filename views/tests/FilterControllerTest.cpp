@@ -99,6 +99,15 @@ TEST(Conditions, TextOperations) {
       {cmpContains, u"RR", u"error", false},
       {cmpContains, u"", u"error", false},  // an empty value never occurs
       {cmpContains, u"", u"", false},
+      // Past the first eight units, at the very end, after near misses that
+      // share the first unit, and longer than the title.
+      {cmpContains, u"timeout", u"connection to the host: timeout", true},
+      {cmpContains, u"aab", u"aaaaaaaaaaaaaaaaaaab", true},
+      {cmpContains, u"aab", u"aaaaaaaaaaaaaaaaaaaa", false},
+      {cmpContains, u"error", u"error", true},
+      {cmpContains, u"errors", u"error", false},
+      {cmpContains, u"\u00e9t\u00e9", u"un r\u00e9sum\u00e9 de l'\u00e9t\u00e9", true},
+      {cmpNotContains, u"timeout", u"connection to the host: timeout", false},
       {cmpNotContains, u"", u"error", true},
       {cmpNotContains, u"rr", u"error", false},
       {cmpEqual, u"error", u"error", true},
@@ -273,6 +282,23 @@ TEST(Conditions, RegExpStringFilterIgnoresItsOperation) {
   EXPECT_TRUE(f.Accept(u"abbc"));
   EXPECT_FALSE(f.Accept(u"ac"));
   EXPECT_EQ(f.GetAvailableOpertaions(), 0);
+}
+
+// The compiled pattern follows every way the value can change.
+TEST(Conditions, PatternFollowsTheValueAfterAMatch) {
+  TZRKStringFilter f;
+  f.SetOperation(cmpRegExp);
+  f.SetValue(u"a+");
+  EXPECT_TRUE(f.Accept(u"xa"));
+  f.SetValueAsString(u"b+");
+  EXPECT_FALSE(f.Accept(u"xa"));
+  EXPECT_TRUE(f.Accept(u"xb"));
+  TZRKStringFilter other;
+  other.SetOperation(cmpRegExp);
+  other.SetValue(u"c+");
+  f.Assign(other);
+  EXPECT_FALSE(f.Accept(u"xb"));
+  EXPECT_TRUE(f.Accept(u"xc"));
 }
 
 TEST(Conditions, BadPatternRaisesAndTheChainStaysUsable) {
