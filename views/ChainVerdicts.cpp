@@ -1,6 +1,7 @@
 #include "views/ChainVerdicts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "views/FilterController.h"
@@ -67,7 +68,7 @@ TZRKChainVerdicts::TRows TZRKChainVerdicts::TakeRows() {
 
 void TZRKChainVerdicts::PutRows(TRows rows) {
   FCursor = 0;
-  if (rows.Answers.size() != rows.Messages.size() * FChains.size()) {
+  if (rows.Answers.size() != rows.Messages.size() * Stride()) {
     FMessages.clear();
     FAnswers.clear();
     FArrivals.clear();
@@ -94,7 +95,7 @@ int8_t TZRKChainVerdicts::Try(int slot, const TZRKLogMessage& message) {
 }
 
 void TZRKChainVerdicts::Evaluate(const TZRKLogMessage& message) {
-  const size_t stride = FChains.size();
+  const size_t stride = Stride();
   const size_t row = FMessages.size();
   try {
     FAnswers.resize((row + 1) * stride, kUnknown);
@@ -110,19 +111,31 @@ void TZRKChainVerdicts::Evaluate(const TZRKLogMessage& message) {
   const TZRKLogMessageType type = message.MessageType();
   if (type != mtDataMessage && type != mtFlowMessage) return;
   int8_t* answers = FAnswers.data() + row * stride;
-  for (const Plan& plan : FPlans) {
+  int8_t* takers = answers + FChains.size();
+  for (size_t p = 0; p < FPlans.size(); ++p) {
+    const Plan& plan = FPlans[p];
     if (plan.Filter >= 0) {
       const int8_t a = Try(plan.Filter, message);
       answers[plan.Filter] = a;
       if (a == 0) continue;  // the view does not show it: its markers are not asked
     }
     if (type != mtDataMessage) continue;
-    for (int slot : plan.Markers) {
-      if (slot < 0) break;  // a marker without answers: the ones after it may not be asked
+    int8_t taker = 0;  // no marker takes it
+    for (size_t k = 0; k < plan.Markers.size(); ++k) {
+      const int slot = plan.Markers[k];
+      // A marker without answers: the ones after it may not be asked.
+      if (slot < 0) {
+        taker = kUnknown;
+        break;
+      }
       const int8_t a = Try(slot, message);
       answers[slot] = a;
-      if (a != 0) break;
+      if (a != 0) {
+        taker = a < 0 || k + 1 > INT8_MAX ? kUnknown : static_cast<int8_t>(k + 1);
+        break;
+      }
     }
+    takers[p] = taker;
   }
 }
 
@@ -169,12 +182,31 @@ void TZRKChainVerdicts::Offer(TZRKFilterController& live) {
   }
 }
 
+void TZRKChainVerdicts::OfferMarkers(const TZRKLogView& view, TZRKMarkerList& list) {
+  auto plan =
+      std::find_if(FPlans.begin(), FPlans.end(), [&](const Plan& p) { return p.View == &view; });
+  bool same = plan != FPlans.end() && plan->Markers.size() == static_cast<size_t>(list.Count());
+  // A marker answered here must be the one at its place, still equal to its
+  // copy (which Offer has just checked). Where a marker has no answers the
+  // taker is never known past it, whatever it is now.
+  for (int i = 0; same && i < list.Count(); ++i) {
+    const int slot = plan->Markers[static_cast<size_t>(i)];
+    const TZRKFilterController& live = list.GetMarker(i)->FilterController();
+    same = slot < 0 || (live.Verdicts() == this && SlotOf(live) == slot);
+  }
+  if (same)
+    list.SetVerdicts(shared_from_this(), static_cast<int>(plan - FPlans.begin()));
+  else if (list.Verdicts() == this)
+    list.SetVerdicts(nullptr, 0);
+}
+
 void TZRKChainVerdicts::Attach(std::span<TZRKLogView* const> views) {
   for (TZRKLogView* view : views) {
     if (!view) continue;
     Offer(view->FilterController());
     for (int i = 0; i < view->Markers().Count(); ++i)
       Offer(view->Markers().GetMarker(i)->FilterController());
+    OfferMarkers(*view, view->Markers());
   }
 }
 
@@ -187,6 +219,7 @@ void TZRKChainVerdicts::Detach(std::span<TZRKLogView* const> views) {
     drop(view->FilterController());
     for (int i = 0; i < view->Markers().Count(); ++i)
       drop(view->Markers().GetMarker(i)->FilterController());
+    if (view->Markers().Verdicts() == this) view->Markers().SetVerdicts(nullptr, 0);
   }
   std::vector<const TZRKLogMessage*>().swap(FMessages);
   std::vector<int8_t>().swap(FAnswers);

@@ -20,7 +20,9 @@
 // - a chain that raises (a pattern that does not compile, a match out of
 //   its budget) has no answer, so that the live chain raises as it would;
 // - the markers of a view are tried in order as a marker list tries them,
-//   up to the first that passes: the markers after it have no answer.
+//   up to the first that passes: the markers after it have no answer. Which
+//   marker took the message is kept too, so that the view's marker list
+//   asks once instead of once per marker.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,7 @@
 
 class TZRKFilterController;
 class TZRKLogView;
+class TZRKMarkerList;
 
 class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts> {
  public:
@@ -57,8 +60,8 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   // that owns the views, like the table.
   std::shared_ptr<TZRKChainVerdicts> MakeTwin() const;
 
-  // Answers worked out for some messages, in order: one row of one answer
-  // per chain for each message.
+  // Answers worked out for some messages, in order: one row for each message,
+  // of one answer per chain and then the taking marker of each view.
   struct TRows {
     std::vector<const TZRKLogMessage*> Messages;
     std::vector<int8_t> Answers;
@@ -80,13 +83,14 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
 
   // Gives every chain of `views` (their filter chains and their markers')
   // that equals its copy the answers, and takes them from every chain that
-  // holds answers of this table but no longer equals its copy. Called
-  // again, it checks the chains anew. The table must be owned by a
-  // std::shared_ptr.
+  // holds answers of this table but no longer equals its copy; the same for
+  // the views' marker lists, which take the answers while each of their
+  // markers answered here is still the one at its place. Called again, it
+  // checks the chains anew. The table must be owned by a std::shared_ptr.
   void Attach(std::span<TZRKLogView* const> views);
-  // Takes the answers from every chain of `views` that holds this table's,
-  // and forgets the answers: chains out of reach that still hold the table
-  // get no more answers from it.
+  // Takes the answers from every chain and marker list of `views` that holds
+  // this table's, and forgets the answers: chains out of reach that still
+  // hold the table get no more answers from it.
   void Detach(std::span<TZRKLogView* const> views);
 
   // The slot of a chain's answers, -1 when it has none.
@@ -98,7 +102,19 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   int Answer(const TZRKLogMessage& message, int slot) const {
     if (slot < 0 || static_cast<size_t>(slot) >= FChains.size()) return -1;
     const size_t row = Row(message);
-    return row == kNoRow ? -1 : FAnswers[row * FChains.size() + static_cast<size_t>(slot)];
+    return row == kNoRow ? -1 : FAnswers[row * Stride() + static_cast<size_t>(slot)];
+  }
+
+  // What the marker list of view `plan` does with `message`: the index of the
+  // first marker that takes it, kNoMarker when none does, -1 when it is not
+  // known (not a message of the table, or a marker without answers reached).
+  static constexpr int kNoMarker = -2;
+  int MarkerTaking(const TZRKLogMessage& message, int plan) const {
+    if (plan < 0 || static_cast<size_t>(plan) >= FPlans.size()) return -1;
+    const size_t row = Row(message);
+    if (row == kNoRow) return -1;
+    const int8_t taker = FAnswers[row * Stride() + FChains.size() + static_cast<size_t>(plan)];
+    return taker < 0 ? -1 : taker == 0 ? kNoMarker : taker - 1;
   }
 
  private:
@@ -118,6 +134,8 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
     std::vector<int> Markers;
   };
 
+  // One row's width: an answer per chain, a taking marker per view.
+  size_t Stride() const { return FChains.size() + FPlans.size(); }
   int AddChain(const TZRKFilterController& chain);
   int8_t Try(int slot, const TZRKLogMessage& message);
   size_t Row(const TZRKLogMessage& message) const {
@@ -129,13 +147,14 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   size_t Seek(const TZRKLogMessage& message) const;
   size_t Found(size_t row, const TZRKLogMessage& message) const;
   void Offer(TZRKFilterController& live);
+  void OfferMarkers(const TZRKLogView& view, TZRKMarkerList& list);
 
   ostro::Guid FChangedOnReceipt;
   std::vector<Chain> FChains;
   std::vector<Plan> FPlans;
   std::unordered_map<const TZRKFilterController*, int> FSlots;
   std::vector<const TZRKLogMessage*> FMessages;
-  std::vector<int8_t> FAnswers;  // Count() rows of FChains.size() answers
+  std::vector<int8_t> FAnswers;  // Count() rows of Stride() answers
   // The arrival number each row's message had when it was first found (0:
   // not found yet): a message that later takes the address of a freed one
   // is not taken for it.

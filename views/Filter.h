@@ -80,8 +80,10 @@ class TZRKFilter : public TZRKBasePersistent {
   }
 
   // Counts every change made to any condition of the program (its field,
-  // operation or value). Answers a chain was given for a run of messages
-  // (TZRKFilterController::SetVerdicts) are trusted only while it stays put.
+  // operation or value) and to any chain's list of items. Answers a chain or
+  // a marker list was given for a run of messages
+  // (TZRKFilterController::SetVerdicts, TZRKMarkerList::SetVerdicts) are
+  // trusted only while it stays put.
   static uint64_t EditCount() { return FEditCount.load(std::memory_order_relaxed); }
 
   virtual TZRKFilterClass ClassType() const = 0;
@@ -103,6 +105,7 @@ class TZRKFilter : public TZRKBasePersistent {
   virtual bool SameValue(const TZRKFilter& other) const = 0;
 
  protected:
+  friend class TZRKFilterController;
   static void NoteEdit() { FEditCount.fetch_add(1, std::memory_order_relaxed); }
   // Copies the kind's value fields from a source of the same class.
   virtual void AssignValue(const TZRKFilter& source) = 0;

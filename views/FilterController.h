@@ -129,6 +129,7 @@ class TZRKFilterController {
   void Changed() {
     FNeedRebuild = true;
     FVerdicts.reset();
+    TZRKFilter::NoteEdit();
   }
   void Rebuild();
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "views/ChainVerdicts.h"
 #include "views/LogColoredMarker.h"
 #include "views/LogTreeLine.h"
 
@@ -15,11 +16,13 @@ void TZRKMarkerList::SetMarker(int index, std::unique_ptr<TZRKLogBaseMarker> val
   if (index < 0 || index >= Count()) throw std::out_of_range("Marker index out of range");
   if (!value) throw std::invalid_argument("No marker");
   FItems[static_cast<size_t>(index)] = std::move(value);
+  ++FShape;
 }
 
 TZRKLogBaseMarker* TZRKMarkerList::Add(std::unique_ptr<TZRKLogBaseMarker> marker) {
   if (!marker) throw std::invalid_argument("No marker");
   FItems.push_back(std::move(marker));
+  ++FShape;
   return FItems.back().get();
 }
 
@@ -27,11 +30,13 @@ void TZRKMarkerList::Insert(int index, std::unique_ptr<TZRKLogBaseMarker> marker
   if (index < 0 || index > Count()) throw std::out_of_range("Marker index out of range");
   if (!marker) throw std::invalid_argument("No marker");
   FItems.insert(FItems.begin() + index, std::move(marker));
+  ++FShape;
 }
 
 void TZRKMarkerList::Delete(int index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("Marker index out of range");
   FItems.erase(FItems.begin() + index);
+  ++FShape;
 }
 
 std::unique_ptr<TZRKLogBaseMarker> TZRKMarkerList::Extract(const TZRKLogBaseMarker* marker) {
@@ -39,6 +44,7 @@ std::unique_ptr<TZRKLogBaseMarker> TZRKMarkerList::Extract(const TZRKLogBaseMark
   if (index < 0) return nullptr;
   std::unique_ptr<TZRKLogBaseMarker> taken = std::move(FItems[static_cast<size_t>(index)]);
   FItems.erase(FItems.begin() + index);
+  ++FShape;
   return taken;
 }
 
@@ -54,10 +60,27 @@ void TZRKMarkerList::Assign(const TZRKMarkerList& source) {
   copies.reserve(source.FItems.size());
   for (const auto& marker : source.FItems) copies.push_back(marker->Clone());
   FItems = std::move(copies);
+  ++FShape;
+}
+
+void TZRKMarkerList::SetVerdicts(std::shared_ptr<const TZRKChainVerdicts> verdicts, int plan) {
+  FVerdicts = std::move(verdicts);
+  FVerdictPlan = plan;
+  FVerdictEdits = TZRKFilter::EditCount();
+  FVerdictShape = FShape;
 }
 
 TZRKLogBaseMarker* TZRKMarkerList::MarkItem(IZRKLogTreeLine& item, IZRKAnnouncer* announcer) {
   const TZRKLogMessage& message = item.Message();
+  if (FVerdicts && FVerdictShape == FShape && FVerdictEdits == TZRKFilter::EditCount()) {
+    const int taker = FVerdicts->MarkerTaking(message, FVerdictPlan);
+    if (taker == TZRKChainVerdicts::kNoMarker) return nullptr;
+    if (taker >= 0 && taker < Count()) {
+      TZRKLogBaseMarker* marker = FItems[static_cast<size_t>(taker)].get();
+      marker->ApplyToItem(item, announcer);
+      return marker;
+    }
+  }
   for (const auto& marker : FItems) {
     if (marker->FilterController().IsObjectAvailable(message)) {
       marker->ApplyToItem(item, announcer);
@@ -76,6 +99,7 @@ IZRKXmlElementPtr TZRKMarkerList::GetAsXml() {
 
 void TZRKMarkerList::SetAsXml(const IZRKXmlNodePtr& node) {
   FItems.clear();
+  ++FShape;
   if (!node) return;
   // A marker whose chain cannot be read is kept with what was read, and the
   // markers after it are still read; the first failure is reported at the end.
@@ -95,6 +119,7 @@ void TZRKMarkerList::SetAsXml(const IZRKXmlNodePtr& node) {
       if (!failure) failure = std::current_exception();
     }
     FItems.push_back(std::move(marker));
+    ++FShape;
   }
   if (failure) std::rethrow_exception(failure);
 }

@@ -2,6 +2,7 @@
 // markers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class IZRKAnnouncer;
 class IZRKLogTreeLine;
+class TZRKChainVerdicts;
 
 class TZRKMarkerList : public IZRKXMLSerializable {
  public:
@@ -29,7 +31,10 @@ class TZRKMarkerList : public IZRKXMLSerializable {
   // Takes the marker out without freeing it; null when it is not in the list.
   std::unique_ptr<TZRKLogBaseMarker> Extract(const TZRKLogBaseMarker* marker);
   int IndexOf(const TZRKLogBaseMarker* marker) const;
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    ++FShape;
+  }
 
   // Empties the list and adds a copy of each of source's markers, of the same
   // class, in order.
@@ -42,6 +47,15 @@ class TZRKMarkerList : public IZRKXMLSerializable {
   // of here, the line unmarked.
   TZRKLogBaseMarker* MarkItem(IZRKLogTreeLine& item, IZRKAnnouncer* announcer);
 
+  // Which marker takes each message of a run, worked out ahead (view `plan`
+  // of `verdicts`): MarkItem then tries no chain for a message it has the
+  // answer for. The answers are trusted only while no condition or chain
+  // anywhere changes (TZRKFilter::EditCount) and the list keeps its markers
+  // in their order; whoever sets them makes sure they are this list's
+  // answers. Null drops them.
+  void SetVerdicts(std::shared_ptr<const TZRKChainVerdicts> verdicts, int plan);
+  const TZRKChainVerdicts* Verdicts() const { return FVerdicts.get(); }
+
   // <markers> with one element per marker, in order.
   IZRKXmlElementPtr GetAsXml() override;
   // Empties the list, then reads every child element as a marker: coloured
@@ -52,4 +66,11 @@ class TZRKMarkerList : public IZRKXMLSerializable {
 
  private:
   std::vector<std::unique_ptr<TZRKLogBaseMarker>> FItems;
+  // Counts the changes of the list itself (markers added, removed, replaced
+  // or moved).
+  uint64_t FShape = 0;
+  std::shared_ptr<const TZRKChainVerdicts> FVerdicts;
+  int FVerdictPlan = 0;
+  uint64_t FVerdictEdits = 0;  // TZRKFilter::EditCount() when they were set
+  uint64_t FVerdictShape = 0;  // FShape when they were set
 };

@@ -12,6 +12,7 @@
 #include "foundation/Utf.h"
 #include "logmsg/Subtypes.h"
 #include "views/LogColoredMarker.h"
+#include "views/LogTreeLine.h"
 #include "views/LogView.h"
 #include "views/RegExp.h"
 
@@ -258,6 +259,103 @@ TEST(ChainVerdicts, AChainThatChangesEvaluatesAgain) {
   EXPECT_FALSE(chain.IsObjectAvailable(m));
   verdicts->Attach(views);  // nothing left to give
   EXPECT_FALSE(chain.IsObjectAvailable(m));
+}
+
+// A line that only shows its message.
+class Line : public IZRKLogTreeLine {
+ public:
+  explicit Line(const TZRKLogMessage& m) : FMessage(m) {}
+  const TZRKLogMessage& Message() const override { return FMessage; }
+  void SetLineHidden(bool) override {}
+  void SetOwnBackground(uint32_t) override {}
+
+ private:
+  const TZRKLogMessage& FMessage;
+};
+
+// The index of the marker that takes m, -1 for none.
+int Taker(TZRKMarkerList& list, const TZRKLogMessage& m) {
+  Line line(m);
+  return list.IndexOf(list.MarkItem(line, nullptr));
+}
+
+// A view's marker list asks the table once for the marker that takes a
+// message, for as long as its markers are the ones the table worked on, in
+// the same order, and no condition or chain changes; after any change it
+// gives what its markers' chains give, never the table's taker.
+TEST(ChainVerdicts, AMarkerListTakesTheTakingMarkerWhileItStaysTheSame) {
+  // Titles a, b, c: the first, the second, no marker takes them.
+  auto messages = TitledX(30, 4);
+  const char16_t* titles[] = {u"a", u"b", u"c"};
+  auto retitle = [&] {
+    for (size_t i = 0; i < messages.size(); ++i) messages[i]->SetTitle(titles[i % 3]);
+  };
+  auto chain = [](TZRKLogView& v, int i) -> TZRKFilterController& {
+    return v.Markers().GetMarker(i)->FilterController();
+  };
+  struct Change {
+    const char* Name;
+    std::function<void(TZRKLogView&)> Apply;
+  };
+  const Change changes[] = {
+      {"marker added at the end",
+       [](TZRKLogView& v) { v.Markers().Add(std::make_unique<TZRKLogColoredMarker>()); }},
+      {"marker added in front",
+       [](TZRKLogView& v) { v.Markers().Insert(0, std::make_unique<TZRKLogColoredMarker>()); }},
+      {"marker deleted", [](TZRKLogView& v) { v.Markers().Delete(0); }},
+      {"markers swapped",
+       [](TZRKLogView& v) {
+         v.Markers().Insert(0, v.Markers().Extract(v.Markers().GetMarker(1)));
+       }},
+      {"marker replaced",
+       [](TZRKLogView& v) {
+         auto m = std::make_unique<TZRKLogColoredMarker>();
+         m->FilterController().SetAsString(Select(u"Title CONTAINS \"c\""));
+         v.Markers().SetMarker(0, std::move(m));
+       }},
+      {"a chain rewritten",
+       [&](TZRKLogView& v) { chain(v, 0).SetAsString(Select(u"Title CONTAINS \"c\"")); }},
+      {"a condition edited",
+       [&](TZRKLogView& v) {
+         static_cast<TZRKStringFilter*>(chain(v, 0).GetItem(0))->SetValue(u"c");
+       }},
+      {"a chain emptied", [&](TZRKLogView& v) { chain(v, 1).Clear(); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    retitle();
+    // What the changed markers give without answers, worked out first: making
+    // chains counts as an edit, which would stop the answers by itself.
+    auto bare = View(nullptr, {u"Title CONTAINS \"a\"", u"Title CONTAINS \"b\""});
+    change.Apply(*bare);
+    std::vector<int> expected;
+    for (const auto& m : messages) expected.push_back(Taker(bare->Markers(), *m));
+    auto view = View(nullptr, {u"Title CONTAINS \"a\"", u"Title CONTAINS \"b\""});
+    auto verdicts = Evaluated({view.get()}, messages);
+    std::vector<TZRKLogView*> views{view.get()};
+    verdicts->Attach(views);
+    ASSERT_EQ(view->Markers().Verdicts(), verdicts.get());
+    change.Apply(*view);
+    for (size_t i = 0; i < messages.size(); ++i)
+      ASSERT_EQ(Taker(view->Markers(), *messages[i]), expected[i]) << U8(messages[i]->Title());
+    verdicts->Detach(views);
+    EXPECT_EQ(view->Markers().Verdicts(), nullptr);
+  }
+
+  // Unchanged, the list gives the table's taker: titles changed after the
+  // evaluation show it.
+  retitle();
+  auto view = View(nullptr, {u"Title CONTAINS \"a\"", u"Title CONTAINS \"b\""});
+  auto verdicts = Evaluated({view.get()}, messages);
+  std::vector<TZRKLogView*> views{view.get()};
+  verdicts->Attach(views);
+  for (auto& m : messages) m->SetTitle(u"b");
+  for (size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(Taker(view->Markers(), *messages[i]), i % 3 == 2 ? -1 : int(i % 3)) << i;
+  // Moved markers are refused when the answers are checked again.
+  view->Markers().Insert(0, view->Markers().Extract(view->Markers().GetMarker(1)));
+  verdicts->Attach(views);
+  EXPECT_EQ(view->Markers().Verdicts(), nullptr);
 }
 
 // Messages are found in the table's order even after long runs nobody asked
