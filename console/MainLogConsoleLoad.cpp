@@ -185,6 +185,7 @@ bool TZRKMainLogConsole::StreamLogFile(const QString& fileName, QString& damage,
           attached = true;
         }
         if (!load->Accept(stage.Messages, control.Count.load(std::memory_order_relaxed))) break;
+        worker.Recycle(std::move(stage.Messages));
         continue;
       }
       if (done) break;

@@ -241,12 +241,14 @@ bool TZRKLogCollector::Replay(TZRKMessageList& messages, int32_t count) {
   FLoadStampAge = 0;
   if (FLogged && !FIgnorePackets) FMessageList.reserve(FMessageList.size() + messages.size());
   int64_t index = 0;
-  return AcceptEach(messages, count, index);
+  const bool all = AcceptEach(messages, count, index);
+  TZRKMessageList().swap(messages);
+  return all;
 }
 
 // The messages in order, each with OnLoadingProgress(count, index++); false
 // once a handler cancelled. `messages` is emptied (what was not accepted is
-// freed).
+// freed) and keeps its room, for the next batch.
 bool TZRKLogCollector::AcceptEach(TZRKMessageList& messages, int32_t count, int64_t& index) {
   // Messages lie all over the heap: asking for the ones a few places ahead
   // keeps this loop from waiting on memory for each.
@@ -263,7 +265,7 @@ bool TZRKLogCollector::AcceptEach(TZRKMessageList& messages, int32_t count, int6
       break;
     }
   }
-  TZRKMessageList().swap(messages);
+  messages.clear();
   return all;
 }
 

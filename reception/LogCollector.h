@@ -228,7 +228,9 @@ class TZRKLogCollector {
     // Accepts the next messages in order, with OnLoadingProgress after each
     // (`count`: how many the whole file holds, 0 when unknown). Returns
     // false once CancelLoading() was called: the rest of the batch is then
-    // freed, and so is every later batch. `batch` is emptied in any case.
+    // freed, and so is every later batch. `batch` is emptied in any case; it
+    // keeps its room while the load is open, so that it can carry another
+    // batch.
     bool Accept(TZRKMessageList& batch, int32_t count);
     // The number of messages of the file accepted so far.
     int64_t Accepted() const { return FAccepted; }

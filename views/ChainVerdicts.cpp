@@ -94,6 +94,13 @@ int8_t TZRKChainVerdicts::Try(int slot, const TZRKLogMessage& message) {
   return kUnknown;
 }
 
+void TZRKChainVerdicts::Reserve(size_t messages) {
+  const size_t rows = FMessages.size() + messages;
+  FAnswers.reserve(rows * Stride());
+  FArrivals.reserve(rows);
+  FMessages.reserve(rows);
+}
+
 void TZRKChainVerdicts::Evaluate(const TZRKLogMessage& message) {
   const size_t stride = Stride();
   const size_t row = FMessages.size();

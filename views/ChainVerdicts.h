@@ -74,6 +74,8 @@ class TZRKChainVerdicts : public std::enable_shared_from_this<TZRKChainVerdicts>
   // messages must stay alive and unchanged while they are the table's rows.
   void PutRows(TRows rows);
 
+  // Makes room for the rows of `messages` more messages.
+  void Reserve(size_t messages);
   // Works out the answers for the next message. The message must stay
   // alive and unchanged until the table is attached and then for as long as
   // the table is.

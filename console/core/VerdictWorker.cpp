@@ -20,8 +20,25 @@ void TZRKVerdictWorker::Push(TMessageList& batch) {
     }
     FQueue.emplace_back();
     FQueue.back().swap(batch);
+    if (!FSpare.empty()) {
+      batch.swap(FSpare.back());
+      FSpare.pop_back();
+    }
   }
   FChanged.notify_all();
+}
+
+void TZRKVerdictWorker::Recycle(TMessageList&& emptied) {
+  // A few lists cover the batches in flight; more would only hold memory.
+  constexpr size_t kSpares = 4;
+  TMessageList list = std::move(emptied);
+  list.clear();
+  std::lock_guard<std::mutex> lock(FLock);
+  if (FStopped || FFinished || FSpare.size() >= kSpares) return;
+  try {
+    FSpare.push_back(std::move(list));
+  } catch (...) {
+  }
 }
 
 void TZRKVerdictWorker::Finish() {
@@ -63,6 +80,7 @@ void TZRKVerdictWorker::Evaluate(TStage& stage) noexcept {
     constexpr size_t kAhead = 8;
     const TMessageList& batch = stage.Messages;
     const size_t n = batch.size();
+    FVerdicts->Reserve(n);
     for (size_t i = 0; i < n; ++i) {
       if (FStopNow.load(std::memory_order_relaxed)) break;
       if (i + kAhead < n) __builtin_prefetch(batch[i + kAhead].get());

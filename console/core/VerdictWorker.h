@@ -42,6 +42,10 @@ class TZRKVerdictWorker {
   // emptied. After Finish or Stop they are freed. May throw std::bad_alloc
   // (the batch is then still the caller's).
   void Push(TMessageList& batch);
+  // Gives back a batch's list once its messages have been taken: Push hands
+  // such lists to the reader, which fills them again without growing them
+  // step by step.
+  void Recycle(TMessageList&& emptied);
   // No more messages: the worker is done once it has handed on those it has.
   void Finish();
   // Frees the messages not yet handed on and returns once the thread no
@@ -64,12 +68,13 @@ class TZRKVerdictWorker {
   std::function<void()> FOnReady;
   std::mutex FLock;
   std::condition_variable FChanged;
-  std::deque<TMessageList> FQueue;  // guarded by FLock: pushed, not yet evaluated
-  std::deque<TStage> FReady;        // guarded by FLock: evaluated, not yet taken
-  bool FFinished = false;           // guarded by FLock
-  bool FStopped = false;            // guarded by FLock
-  bool FBusy = false;               // guarded by FLock: a batch is being evaluated
-  bool FFailed = false;             // the worker's own: evaluation ran out of memory
+  std::deque<TMessageList> FQueue;   // guarded by FLock: pushed, not yet evaluated
+  std::deque<TStage> FReady;         // guarded by FLock: evaluated, not yet taken
+  std::vector<TMessageList> FSpare;  // guarded by FLock: empty lists with room
+  bool FFinished = false;            // guarded by FLock
+  bool FStopped = false;             // guarded by FLock
+  bool FBusy = false;                // guarded by FLock: a batch is being evaluated
+  bool FFailed = false;              // the worker's own: evaluation ran out of memory
   std::atomic<bool> FStopNow{false};
   std::atomic<bool> FDone{false};
   std::atomic<bool> FLost{false};

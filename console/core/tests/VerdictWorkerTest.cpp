@@ -151,6 +151,35 @@ TEST(VerdictWorker, HandsOnEveryBatchInOrderWithItsAnswers) {
   }
 }
 
+// A list given back once its messages were taken goes to the next Push, so
+// that the reader fills it again with its room; the batches stay whole. Once
+// the worker is finished no list is kept.
+TEST(VerdictWorker, GivesEmptiedListsBackToTheReader) {
+  Taker taker;
+  TZRKVerdictWorker worker(nullptr, [&] { taker.Ready(); });
+  TMessageList batch = Messages(500);
+  worker.Push(batch);
+  TZRKVerdictWorker::TStage stage;
+  while (!worker.Take(stage)) std::this_thread::yield();
+  ASSERT_EQ(stage.Messages.size(), 500u);
+  const auto* room = stage.Messages.data();
+  worker.Recycle(std::move(stage.Messages));
+  TMessageList next = Messages(3);
+  worker.Push(next);
+  EXPECT_TRUE(next.empty());
+  EXPECT_GE(next.capacity(), 500u);
+  EXPECT_EQ(next.data(), room);
+  TZRKVerdictWorker::TStage second;
+  while (!worker.Take(second)) std::this_thread::yield();
+  EXPECT_EQ(second.Messages.size(), 3u);
+  worker.Finish();
+  worker.Recycle(std::move(second.Messages));
+  TMessageList late = Messages(2);
+  worker.Push(late);
+  EXPECT_TRUE(late.empty());
+  EXPECT_EQ(late.capacity(), 0u);
+}
+
 // Stop, from the reading thread while the worker is busy, returns only once
 // the worker no longer looks at any message; what was not taken is freed,
 // and batches pushed afterwards are refused. Destroying a worker never
