@@ -2,7 +2,10 @@
 // that back, and test a few messages against both chains. Reading may raise
 // only the GUID reader's conversion error; testing may raise the engine's
 // compile errors and, for patterns that keep the budgeted backtracking
-// matcher, 1014. The form written must read back as the same form.
+// matcher, 1014. The form written must read back as the same form. The
+// text conditions' substring search must also agree with the standard one
+// on the same text cut into a part and a title.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +14,7 @@
 #include "foundation/Utf.h"
 #include "logmsg/LogMessage.h"
 #include "views/FilterController.h"
+#include "views/StringFilter.h"
 #include "views/regexp/Program.h"
 #include "views/regexp/Searcher.h"
 
@@ -46,12 +50,28 @@ void Test(TZRKFilterController& chain, const TZRKLogMessage& m, bool& result) {
   }
 }
 
+// The first unit sets how long the part is (0 to 11 units); the rest after
+// it is the title. The title with the part set in its middle holds it too.
+void CheckHolds(std::u16string_view text) {
+  if (text.empty()) return;
+  const size_t length = std::min<size_t>(text[0] % 12, text.size() - 1);
+  const std::u16string_view part = text.substr(1, length);
+  const std::u16string_view title = text.substr(1 + length);
+  if (TZRKStringFilter::Holds(title, part) != (title.find(part) != std::u16string_view::npos))
+    __builtin_trap();
+  std::u16string around(title.substr(0, title.size() / 2));
+  around += part;
+  around += title.substr(title.size() / 2);
+  if (!TZRKStringFilter::Holds(around, part)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
   const std::u16string text =
       ostro::Utf8ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckHolds(text);
   TZRKFilterController chain;
   try {
     chain.SetAsString(text);
