@@ -324,9 +324,11 @@ class TZRKMainLogConsole : public QMainWindow {
   // Processes panel: process id -> item, and (process id, thread id) -> item.
   std::unordered_map<uint32_t, QTreeWidgetItem*> FProcessItems;
   std::unordered_map<uint64_t, QTreeWidgetItem*> FThreadItems;
-  // The process and thread of the last message (valid while FThreadItems
-  // is not empty).
-  uint64_t FLastThreadKey = 0;
+  // The (process, thread) keys of the last few threads heard from, which
+  // have their rows: a producer's threads take turns.
+  std::array<uint64_t, 4> FRecentThreads{};
+  size_t FRecentThreadCount = 0;
+  size_t FRecentThreadNext = 0;
   QPointer<QProgressDialog> FProgress;
   // While a file is read on the worker thread (before its messages are
   // accepted): its cancel switch, and whether the window closes meanwhile.

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "console/ConsoleActions.h"
@@ -56,12 +57,19 @@ void TZRKMainLogConsole::NewMessageNotified(TZRKLogMessage& message) {
 }
 
 bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
-  // Messages come in runs from one thread: its row is there already.
+  // Messages come from the few threads heard from last: their rows are
+  // there already.
   const uint64_t key = (uint64_t{message.ProcessId()} << 32) | message.ThreadId();
-  if (!FThreadItems.empty() && key == FLastThreadKey) return false;
+  for (size_t i = 0; i < FRecentThreadCount; ++i)
+    if (FRecentThreads[i] == key) return false;
+  auto remember = [&] {
+    FRecentThreads[FRecentThreadNext] = key;
+    FRecentThreadNext = (FRecentThreadNext + 1) % FRecentThreads.size();
+    FRecentThreadCount = std::min(FRecentThreadCount + 1, FRecentThreads.size());
+  };
   // Or of a thread seen before: one look-up.
   if (auto known = FThreadItems.find(key); known != FThreadItems.end() && known->second) {
-    FLastThreadKey = key;
+    remember();
     return false;
   }
   bool added = false;
@@ -77,7 +85,6 @@ bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
   }
   // Threads are looked for below their own process only: the main thread's
   // id equals the process id and still gets its own row.
-  FLastThreadKey = key;
   QTreeWidgetItem*& thread = FThreadItems[key];
   if (!thread) {
     thread = new QTreeWidgetItem(process);
@@ -86,6 +93,7 @@ bool TZRKMainLogConsole::UpdateProcesses(const TZRKLogMessage& message) {
     thread->setIcon(0, FDataModule.PanelIcon(TMiscDataModule::piThread));
     added = true;
   }
+  remember();
   return added;
 }
 
@@ -108,6 +116,7 @@ void TZRKMainLogConsole::ClearLogTrees() {
   eltProcesses->clear();
   FProcessItems.clear();
   FThreadItems.clear();
+  FRecentThreadCount = 0;
   UpdateMessageDetails(nullptr);
 }
 

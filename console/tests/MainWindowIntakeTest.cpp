@@ -121,9 +121,12 @@ TEST_F(MainWindowTest, ClearLogEmptiesTreesAndProcessesButKeepsWatchesAndCounter
   EXPECT_EQ(Window->Counters().Find(u"c")->Totals.size(), 1u);
   EXPECT_EQ(Window->Log().MessageList().size(), 4u);  // everything stays stored
 
-  // The same title on a data message is an ordinary message.
+  // The same title on a data message is an ordinary message. Its thread,
+  // heard from before the clear, gets its rows again.
   Data(u"Command=ClearLog");
   EXPECT_EQ(Dump(), "Command=ClearLog");
+  ASSERT_EQ(Window->ProcessesTree()->topLevelItemCount(), 1);
+  EXPECT_EQ(Window->ProcessesTree()->topLevelItem(0)->childCount(), 1);
   // Only the exact command counts.
   Control(u"Command=clearlog");
   Control(u"-");
@@ -150,6 +153,12 @@ TEST_F(MainWindowTest, ProcessesListEachProcessWithItsThreads) {
   EXPECT_EQ(client->text(1), "0x00000777");
   ASSERT_EQ(client->childCount(), 1);  // thread 0x500 of another process
   EXPECT_EQ(client->child(0)->text(1), "0x00000500");
+
+  // More threads taking turns than the window remembers at once: one row each.
+  for (int round = 0; round < 3; ++round)
+    for (uint32_t t = 0; t < 6; ++t) Offer(mtDataMessage, SubtypeString, u"w", 0x900, 0x900 + t);
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(2)->childCount(), 6);
 }
 
 TEST_F(MainWindowTest, MessagesNoViewAcceptsAreStillStoredAndListed) {
