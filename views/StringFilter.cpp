@@ -1,7 +1,5 @@
 #include "views/StringFilter.h"
 
-#include <cstring>
-
 #include "views/FilterErrors.h"
 #include "views/regexp/Search.h"
 
@@ -24,7 +22,7 @@ void TZRKStringFilter::SetValue(std::u16string value) {
         "A text value cannot hold a double quote (\"): the filter's text form could not keep "
         "it. Use the regular-expression operation and match the quote as \\x22");
   FValue = std::move(value);
-  FPrepared = false;
+  ValueChanged();
   NoteEdit();
 }
 
@@ -41,19 +39,18 @@ void TZRKStringFilter::PrepareRegExp() {
   FPrepared = true;
 }
 
-bool TZRKStringFilter::Holds(std::u16string_view text, std::u16string_view part) {
-  const size_t m = part.size();
-  if (m == 0) return true;
-  if (text.size() < m) return false;
-  // Candidates are found by the first unit; the rest is compared in one go.
-  const size_t last = text.size() - m;
-  const char16_t* s = text.data();
-  for (size_t i = 0; i <= last; ++i) {
-    i = ostro::regexp::FindUnit(s, last + 1, i, part[0], part[0]);
-    if (i > last) return false;
-    if (std::memcmp(s + i + 1, part.data() + 1, (m - 1) * sizeof(char16_t)) == 0) return true;
+void TZRKStringFilter::ValueChanged() {
+  FPrepared = false;
+  FPart = {};
+  FPart.Text = FValue;
+  if (!FPart.Text.empty() && !ostro::regexp::PlanLiteral(FPart)) {
+    FPart.Unit1 = FPart.Unit2 = FPart.Text[0];
+    FPart.Anchor = 0;
   }
-  return false;
+}
+
+bool TZRKStringFilter::Holds(std::u16string_view text) const {
+  return ostro::regexp::FindLiteral(text.data(), text.size(), 0, FPart) < text.size();
 }
 
 bool TZRKStringFilter::MatchesRegExp(std::u16string_view value) {
@@ -70,9 +67,9 @@ bool TZRKStringFilter::MatchesRegExp(std::u16string_view value) {
 bool TZRKStringFilter::Accept(std::u16string_view value) {
   switch (Operation()) {
     case cmpContains:
-      return !FValue.empty() && Holds(value, FValue);
+      return !FValue.empty() && Holds(value);
     case cmpNotContains:
-      return FValue.empty() || !Holds(value, FValue);
+      return FValue.empty() || !Holds(value);
     case cmpEqual:
       return value == FValue;
     case cmpNotEqual:
@@ -86,5 +83,5 @@ bool TZRKStringFilter::Accept(std::u16string_view value) {
 
 void TZRKStringFilter::AssignValue(const TZRKFilter& source) {
   FValue = static_cast<const TZRKStringFilter&>(source).FValue;
-  FPrepared = false;
+  ValueChanged();
 }

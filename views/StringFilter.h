@@ -5,6 +5,7 @@
 
 #include "views/Filter.h"
 #include "views/RegExp.h"
+#include "views/regexp/Program.h"
 
 // A condition on a text property: substring search, equality (both
 // case-sensitive) or a regular expression.
@@ -21,7 +22,7 @@ class TZRKStringFilter : public TZRKFilter {
   std::u16string GetValueAsString() const override { return FValue; }
   void SetValueAsString(std::u16string_view text) override {
     FValue = text;
-    FPrepared = false;
+    ValueChanged();
     NoteEdit();
   }
   TZRKLogFilterOperations GetAvailableOpertaions() const override { return 0x0073; }
@@ -42,18 +43,23 @@ class TZRKStringFilter : public TZRKFilter {
   // MatchesRegExp does).
   void PrepareRegExp();
 
-  // Whether `text` holds `part` (an empty part is held by every text).
-  static bool Holds(std::u16string_view text, std::u16string_view part);
-
  protected:
   void AssignValue(const TZRKFilter& source) override;
   // The engine for Value; created on first use.
   TZRKRegExp& Engine();
 
   std::u16string FValue;
-  // Whether the engine holds Value compiled; every change of Value clears it.
-  bool FPrepared = false;
 
  private:
+  // After every change of FValue: the pattern is to be compiled again and
+  // the part searched for is planned anew.
+  void ValueChanged();
+  // Whether `text` holds Value (not empty), as the literal search of the
+  // regular expressions finds it.
+  bool Holds(std::u16string_view text) const;
+
   std::unique_ptr<TZRKRegExp> FRegExp;
+  // Whether the engine holds Value compiled.
+  bool FPrepared = false;
+  ostro::regexp::Literal FPart;
 };

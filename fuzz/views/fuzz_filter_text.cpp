@@ -3,8 +3,8 @@
 // only the GUID reader's conversion error; testing may raise the engine's
 // compile errors and, for patterns that keep the budgeted backtracking
 // matcher, 1014. The form written must read back as the same form. The
-// text conditions' substring search must also agree with the standard one
-// on the same text cut into a part and a title.
+// CONTAINS condition must also agree with the standard substring search on
+// the same text cut into a part and a title.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,19 +50,23 @@ void Test(TZRKFilterController& chain, const TZRKLogMessage& m, bool& result) {
   }
 }
 
-// The first unit sets how long the part is (0 to 11 units); the rest after
-// it is the title. The title with the part set in its middle holds it too.
-void CheckHolds(std::u16string_view text) {
-  if (text.empty()) return;
-  const size_t length = std::min<size_t>(text[0] % 12, text.size() - 1);
+// The first unit sets how long the part is (1 to 12 units); the rest after
+// it is the title. A CONTAINS condition on the part must pass the title
+// exactly when the title holds it, and the title with the part set in its
+// middle always.
+void CheckContains(std::u16string_view text) {
+  if (text.size() < 2) return;
+  const size_t length = std::min<size_t>(text[0] % 12 + 1, text.size() - 1);
   const std::u16string_view part = text.substr(1, length);
   const std::u16string_view title = text.substr(1 + length);
-  if (TZRKStringFilter::Holds(title, part) != (title.find(part) != std::u16string_view::npos))
-    __builtin_trap();
+  TZRKStringFilter contains;
+  contains.SetOperation(cmpContains);
+  contains.SetValueAsString(part);
+  if (contains.Accept(title) != (title.find(part) != std::u16string_view::npos)) __builtin_trap();
   std::u16string around(title.substr(0, title.size() / 2));
   around += part;
   around += title.substr(title.size() / 2);
-  if (!TZRKStringFilter::Holds(around, part)) __builtin_trap();
+  if (!contains.Accept(around)) __builtin_trap();
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
   const std::u16string text =
       ostro::Utf8ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
-  CheckHolds(text);
+  CheckContains(text);
   TZRKFilterController chain;
   try {
     chain.SetAsString(text);

@@ -10,6 +10,7 @@
 #include "views/regexp/Ast.h"
 #include "views/regexp/CharSets.h"
 #include "views/regexp/Program.h"
+#include "views/regexp/Search.h"
 
 namespace ostro::regexp {
 
@@ -344,8 +345,8 @@ void CollectLiterals(const Node& n, std::vector<LiteralCandidate>& out, int dept
   }
 }
 
-// Fills in the position of `lit` searched for first: the rarest unit whose
-// variants are at most two.
+}  // namespace
+
 bool PlanLiteral(Literal& lit) {
   int best = -1;
   for (uint32_t i = 0; i < lit.Text.size(); ++i) {
@@ -367,6 +368,8 @@ bool PlanLiteral(Literal& lit) {
   }
   return best >= 0;
 }
+
+namespace {
 
 void FindRequired(const Node& root, Program& prog) {
   std::vector<LiteralCandidate> cands;
